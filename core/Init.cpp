@@ -1,0 +1,47 @@
+#include "core/Init.hpp"
+
+#include "core/InitDetail.hpp"
+
+namespace core {
+
+namespace detail {
+
+std::optional<Error>& injectedCoreFailure() {
+  static std::optional<Error> failure;
+  return failure;
+}
+
+std::optional<bool>& coreStartupFlag() {
+  static std::optional<bool> flag;
+  return flag;
+}
+
+}  // namespace detail
+
+namespace {
+std::vector<std::string>& mutableLog() {
+  static auto* log = new std::vector<std::string>();  // kept for the whole process
+  return *log;
+}
+bool coreInitialised = false;
+}  // namespace
+
+const std::vector<std::string>& constructionLog() {
+  return mutableLog();
+}
+
+void recordConstruction(std::string_view module) {
+  mutableLog().emplace_back(module);
+}
+
+}  // namespace core
+
+core::Outcome<void> initialize_core(bool builtin) {
+  using namespace core;
+  if (coreInitialised) return Outcome<void>::success();
+  coreInitialised = true;
+  detail::coreStartupFlag() = builtin;
+  if (detail::injectedCoreFailure()) return Outcome<void>::failure(*detail::injectedCoreFailure());
+  recordConstruction("core");
+  return Outcome<void>::success();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Internal state of the core initialiser, reachable only through the test seam.
+#include <optional>
+
+#include "core/Outcome.hpp"
+
+namespace core::detail {
+
+// A failure the core initialiser answers on its first call (set only by the test seam).
+std::optional<Error>& injectedCoreFailure();
+// The start-up flag the core initialiser received on its first call.
+std::optional<bool>& coreStartupFlag();
+
+}  // namespace core::detail

@@ -1,0 +1,50 @@
+#pragma once
+// The printing and equality scheme shared by every record and constructor of the library:
+// value printers, the one record printer, the one constructor printer, and the building
+// blocks of structural equality.
+#include <initializer_list>
+#include <string_view>
+
+#include "core/Doc.hpp"
+#include "core/Int.hpp"
+#include "core/Nat.hpp"
+#include "core/Text.hpp"
+
+namespace core {
+
+// Precedence of a constructor argument; a precedence of this or more parenthesises.
+const Nat& argumentPrecedence();
+bool parenthesizes(const Nat& precedence);
+
+// group(nest(1, "(" ++ d ++ ")")) at a precedence of 1024 or more, d itself otherwise.
+Doc parenthesized(Doc d, const Nat& precedence);
+
+Doc reprNat(const Nat& value);
+Doc reprInt(const Int& value, const Nat& precedence);
+Doc reprBool(bool value);
+// The quoted form: double quotes, with \\ \" \n \t and \xNN escapes for other controls.
+Text quoted(std::string_view text);
+Doc reprText(const Text& text);
+// One fill group nested 1: "[", elements separated by "," and a breakable space, "]".
+Doc reprNatList(const List<Nat>& values);
+
+// One record field: its label and the document of its value (printed at precedence 0).
+struct Field {
+  std::string_view label;
+  Doc value;
+};
+// "{ " fields " }" in one all-or-none group nested 2; each value in a group nested by the
+// label's length plus 4; fields separated by "," and a breakable space.
+Doc reprRecord(std::initializer_list<Field> fields);
+// The fully qualified constructor name and its arguments (already printed at precedence
+// 1024), each after a breakable space; nested 2 and bare below 1024, else nested 1 and
+// parenthesised.
+Doc reprConstructor(std::string_view name, std::initializer_list<Doc> arguments,
+                    const Nat& precedence);
+
+// Texts by bytes: the same object is equal at once, different byte lengths unequal at once.
+bool equalTexts(const Text& a, const Text& b) noexcept;
+// Lists element by element from the head; lists of different length differ.
+bool equalNatLists(const List<Nat>& a, const List<Nat>& b) noexcept;
+
+}  // namespace core

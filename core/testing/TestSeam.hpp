@@ -1,0 +1,14 @@
+#pragma once
+// Test-only controls of the core initialiser. Linked into tests only, never into the programs.
+#include <optional>
+
+#include "core/Outcome.hpp"
+
+namespace core::testing {
+
+// The first call of the core initialiser will answer this failure.
+void failCoreInitialization(Error error);
+// The start-up flag the core initialiser received on its first call, if it was called.
+std::optional<bool> coreStartupFlag();
+
+}  // namespace core::testing

@@ -1,0 +1,14 @@
+#pragma once
+// The problem's formulation: statements the proofs use; a value carries no run-time data.
+#include "core/Init.hpp"
+#include "core/Nat.hpp"
+
+namespace QZBrastovin::PvsNP {
+
+struct Formulation {
+  static core::Nat ctorIdx() { return 0; }
+};
+
+}  // namespace QZBrastovin::PvsNP
+
+core::Outcome<void> initialize_QZBrastovin_Derived_PvsNP(bool builtin);

@@ -1,0 +1,6 @@
+#pragma once
+#include "core/Init.hpp"
+
+namespace QZBrastovin {}  // namespace QZBrastovin
+
+core::Outcome<void> initialize_QZBrastovin_Drivetrain(bool builtin);

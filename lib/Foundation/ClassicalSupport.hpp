@@ -1,0 +1,17 @@
+#pragma once
+// Classical proof support: a record that only the proofs use; nothing builds or reads it.
+#include "core/Init.hpp"
+#include "core/Nat.hpp"
+#include "core/Text.hpp"
+
+namespace QZBrastovin::Foundation::ClassicalSupport {
+
+struct ProofSupport {
+  core::Text principle;  // the classical principle the proofs appeal to
+
+  static core::Nat ctorIdx(const ProofSupport&) { return 0; }
+};
+
+}  // namespace QZBrastovin::Foundation::ClassicalSupport
+
+core::Outcome<void> initialize_QZBrastovin_Foundation_ClassicalSupport(bool builtin);

@@ -1,0 +1,70 @@
+// The module-initialiser protocol: order of construction, once only, failure pass-through.
+#include <gtest/gtest.h>
+
+#include "QZBrastovin.hpp"
+#include "core/testing/TestSeam.hpp"
+
+namespace {
+
+const std::vector<std::string> kLibraryOrder = {
+    "core",
+    "QZBrastovin.Foundation.Exact",
+    "QZBrastovin.Precision",
+    "QZBrastovin.Foundation.HighPrecision",
+    "QZBrastovin.Foundation.Symbolic",
+    "QZBrastovin.Foundation.Directed",
+    "QZBrastovin.Foundation.ClassicalSupport",
+    "QZBrastovin.CertificateFormulas",
+    "QZBrastovin.Drivetrain",
+    "QZBrastovin.Evidence",
+    "QZBrastovin.Derived.RankLHopital",
+    "QZBrastovin.Derived.Poincare",
+    "QZBrastovin.Derived.NavierStokes",
+    "QZBrastovin.Derived.YangMills",
+    "QZBrastovin.Derived.BSD",
+    "QZBrastovin.Derived.Hodge",
+    "QZBrastovin.Derived.PvsNP",
+    "QZBrastovin.Derived.Riemann",
+    "QZBrastovin",
+};
+
+TEST(Initialization, UmbrellaBuildsEveryModuleOnceInImportOrder) {
+  ASSERT_TRUE(initialize_QZBrastovin(true).ok());
+  EXPECT_EQ(core::constructionLog(), kLibraryOrder);
+  EXPECT_EQ(core::testing::coreStartupFlag(), std::optional<bool>(true));
+}
+
+TEST(Initialization, SecondCallsBuildNothing) {
+  ASSERT_TRUE(initialize_QZBrastovin(true).ok());
+  ASSERT_TRUE(initialize_QZBrastovin(true).ok());
+  ASSERT_TRUE(initialize_QZBrastovin_Precision(true).ok());
+  ASSERT_TRUE(initialize_QZBrastovin_Drivetrain(true).ok());
+  ASSERT_TRUE(initialize_QZBrastovin_Derived_Riemann(true).ok());
+  ASSERT_TRUE(initialize_core(true).ok());
+  EXPECT_EQ(core::constructionLog(), kLibraryOrder);
+}
+
+TEST(Initialization, ImportsBuildBeforeTheModuleThatNeedsThem) {
+  ASSERT_TRUE(initialize_QZBrastovin_Evidence(true).ok());
+  ASSERT_TRUE(initialize_QZBrastovin_Foundation_HighPrecision(true).ok());
+  const std::vector<std::string> expected = {"core", "QZBrastovin.Drivetrain",
+                                             "QZBrastovin.Evidence", "QZBrastovin.Precision",
+                                             "QZBrastovin.Foundation.HighPrecision"};
+  EXPECT_EQ(core::constructionLog(), expected);
+}
+
+TEST(Initialization, StartupFlagReachesTheCoreUnchanged) {
+  ASSERT_TRUE(initialize_QZBrastovin(false).ok());
+  EXPECT_EQ(core::testing::coreStartupFlag(), std::optional<bool>(false));
+}
+
+TEST(Initialization, CoreFailureIsPassedOnUnchangedAndNothingIsBuilt) {
+  const core::Error failure = core::Error::message("core refused to start");
+  core::testing::failCoreInitialization(failure);
+  core::Outcome<void> outcome = initialize_QZBrastovin(true);
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error(), failure);
+  EXPECT_TRUE(core::constructionLog().empty());
+}
+
+}  // namespace
