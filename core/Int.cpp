@@ -10,6 +10,7 @@ namespace core {
 
 namespace {
 
+using detail::MpzOperand;
 using detail::ScratchMpz;
 __extension__ using Int128 = __int128;
 
@@ -159,10 +160,10 @@ Int operator+(const Int& a, const Int& b) {
     if (!__builtin_add_overflow(a.small_, b.small_, &sum)) return Int(sum);
     return Int(bigFromWide(Int128{a.small_} + b.small_));
   }
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_add(result.value, left.value, right.value);
+  const MpzOperand left(a.big_, wordMagnitude(a.small_), a.small_ < 0);
+  const MpzOperand right(b.big_, wordMagnitude(b.small_), b.small_ < 0);
+  ScratchMpz result;
+  mpz_add(result.value, left.get(), right.get());
   std::int64_t word;
   if (auto* big = adoptBeyondInt64(result, word)) return Int(big);
   return Int(word);
@@ -174,10 +175,10 @@ Int operator-(const Int& a, const Int& b) {
     if (!__builtin_sub_overflow(a.small_, b.small_, &difference)) return Int(difference);
     return Int(bigFromWide(Int128{a.small_} - b.small_));
   }
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_sub(result.value, left.value, right.value);
+  const MpzOperand left(a.big_, wordMagnitude(a.small_), a.small_ < 0);
+  const MpzOperand right(b.big_, wordMagnitude(b.small_), b.small_ < 0);
+  ScratchMpz result;
+  mpz_sub(result.value, left.get(), right.get());
   std::int64_t word;
   if (auto* big = adoptBeyondInt64(result, word)) return Int(big);
   return Int(word);
@@ -189,10 +190,10 @@ Int operator*(const Int& a, const Int& b) {
     if (!__builtin_mul_overflow(a.small_, b.small_, &product)) return Int(product);
     return Int(bigFromWide(Int128{a.small_} * b.small_));
   }
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_mul(result.value, left.value, right.value);
+  const MpzOperand left(a.big_, wordMagnitude(a.small_), a.small_ < 0);
+  const MpzOperand right(b.big_, wordMagnitude(b.small_), b.small_ < 0);
+  ScratchMpz result;
+  mpz_mul(result.value, left.get(), right.get());
   std::int64_t word;
   if (auto* big = adoptBeyondInt64(result, word)) return Int(big);
   return Int(word);

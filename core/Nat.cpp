@@ -82,6 +82,7 @@ std::string mpzToDecimal(mpz_srcptr value) {
 
 namespace {
 
+using detail::MpzOperand;
 using detail::ScratchMpz;
 
 // Results that may have dropped below 2^64 come back inline: either sets `word` and returns
@@ -185,10 +186,9 @@ Nat operator+(const Nat& a, const Nat& b) {
     detail::setWide(result.value, detail::Uint128{a.small_} + b.small_, false);
     return Nat(detail::adopt(result));
   }
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_add(result.value, left.value, right.value);
+  const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
+  ScratchMpz result;
+  mpz_add(result.value, left.get(), right.get());
   return Nat(detail::adopt(result));  // at least one operand is 2^64 or more
 }
 
@@ -197,10 +197,9 @@ Nat operator-(const Nat& a, const Nat& b) {
     return Nat::fromUnsigned(a.small_ > b.small_ ? a.small_ - b.small_ : 0);
   }
   if (a <= b) return Nat();
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_sub(result.value, left.value, right.value);
+  const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
+  ScratchMpz result;
+  mpz_sub(result.value, left.get(), right.get());
   std::uint64_t word;
   if (auto* big = adoptBeyondWord(result, word)) return Nat(big);
   return Nat::fromUnsigned(word);
@@ -215,10 +214,9 @@ Nat operator*(const Nat& a, const Nat& b) {
     return Nat(detail::adopt(result));
   }
   if (a.isZero() || b.isZero()) return Nat();
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_mul(result.value, left.value, right.value);
+  const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
+  ScratchMpz result;
+  mpz_mul(result.value, left.get(), right.get());
   return Nat(detail::adopt(result));  // a nonzero multiple of a value of 2^64 or more
 }
 
@@ -226,10 +224,9 @@ Nat operator/(const Nat& a, const Nat& b) {
   if (b.isZero()) return Nat();
   if (a.big_ == nullptr && b.big_ == nullptr) return Nat::fromUnsigned(a.small_ / b.small_);
   if (a < b) return Nat();
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_tdiv_q(result.value, left.value, right.value);
+  const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
+  ScratchMpz result;
+  mpz_tdiv_q(result.value, left.get(), right.get());
   std::uint64_t word;
   if (auto* big = adoptBeyondWord(result, word)) return Nat(big);
   return Nat::fromUnsigned(word);
@@ -239,10 +236,9 @@ Nat operator%(const Nat& a, const Nat& b) {
   if (b.isZero()) return a;
   if (a.big_ == nullptr && b.big_ == nullptr) return Nat::fromUnsigned(a.small_ % b.small_);
   if (a < b) return a;
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_tdiv_r(result.value, left.value, right.value);
+  const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
+  ScratchMpz result;
+  mpz_tdiv_r(result.value, left.get(), right.get());
   std::uint64_t word;
   if (auto* big = adoptBeyondWord(result, word)) return Nat(big);
   return Nat::fromUnsigned(word);
@@ -257,9 +253,9 @@ Nat operator<<(const Nat& a, std::uint64_t bits) {
     // Such a shift could never be held in memory.
     if (bits > std::numeric_limits<mp_bitcnt_t>::max()) throw std::bad_alloc();
   }
-  ScratchMpz value, result;
-  a.toMpz(value.value);
-  mpz_mul_2exp(result.value, value.value, static_cast<mp_bitcnt_t>(bits));
+  const MpzOperand value(a.big_, a.small_, false);
+  ScratchMpz result;
+  mpz_mul_2exp(result.value, value.get(), static_cast<mp_bitcnt_t>(bits));
   return Nat(detail::adopt(result));  // nonzero and at least 2^64
 }
 
