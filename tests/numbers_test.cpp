@@ -17,7 +17,7 @@
 #include "core/Nat.hpp"
 
 // Counts heap allocations (C++ and GMP) while a test asks for it, to show that the word
-// paths never reach the heap.
+// paths never reach the heap. Kept out of line so that memory checkers pair them up.
 namespace {
 std::atomic<bool> countingAllocations{false};
 std::atomic<long> allocations{0};
@@ -26,15 +26,15 @@ void noteAllocation() {
 }
 }  // namespace
 
-void* operator new(std::size_t size) {
+[[gnu::noinline]] void* operator new(std::size_t size) {
   noteAllocation();
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept {
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
   std::free(memory);
 }
-void operator delete(void* memory, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
   std::free(memory);
 }
 
