@@ -245,10 +245,25 @@ Launch exhaustion() {
   return launch;
 }
 
+// AddressSanitizer notes each allocation it refuses on standard error; only those notes go.
+std::string withoutRefusalNotes(const std::string& err) {
+  std::string kept;
+  std::size_t start = 0;
+  while (start < err.size()) {
+    std::size_t end = err.find('\n', start);
+    end = end == std::string::npos ? err.size() : end + 1;
+    std::string line = err.substr(start, end - start);
+    if (line.find("WARNING: AddressSanitizer failed to allocate") == std::string::npos)
+      kept += line;
+    start = end;
+  }
+  return kept;
+}
+
 TEST(Programs, ExhaustedGmpAllocationPanics) {
   Finished finished = run(QZB_EXHAUST_MEMORY_GMP, exhaustion());
   EXPECT_EQ(finished.out, "");
-  EXPECT_EQ(finished.err, kPanic);
+  EXPECT_EQ(QZB_SANITIZED ? withoutRefusalNotes(finished.err) : finished.err, kPanic);
   EXPECT_EQ(finished.status, 1);
 }
 
