@@ -16,6 +16,10 @@ namespace report {
 namespace {
 
 [[noreturn]] void outOfMemory() noexcept {
+  // Exhaustion again while exit runs its handlers must not enter exit a second time.
+  static bool ending = false;
+  if (ending) std::_Exit(1);
+  ending = true;
   // Standard error is unbuffered and this formats on the stack: nothing here allocates.
   std::fprintf(stderr, "INTERNAL PANIC: %s\n", "out of memory");
   std::exit(1);
