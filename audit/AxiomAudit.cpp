@@ -1,0 +1,32 @@
+#include "audit/AxiomAudit.hpp"
+
+#include "QZBrastovin.hpp"
+#include "report/ProcessEntry.hpp"
+
+namespace {
+
+bool initialised = false;
+
+// A fixed statement: nothing here inspects or counts declarations.
+core::Constant<core::Text> statement("AxiomAudit.statement");
+
+}  // namespace
+
+core::Outcome<void> initialize_AxiomAudit(bool builtin) {
+  return core::initializeModule(initialised, builtin, "AxiomAudit",
+                                {initialize_core, initialize_QZBrastovin}, [] {
+                                  statement.set(
+                                      "Axiom audit declarations elaborated. Every one of the 21 "
+                                      "theorem declarations must report no axioms.");
+                                });
+}
+
+namespace AxiomAudit {
+
+core::Outcome<std::uint32_t> main() {
+  core::Outcome<void> written = report::writeLine(statement.get());
+  if (!written.ok()) return written.error();
+  return core::Outcome<std::uint32_t>::success(0);
+}
+
+}  // namespace AxiomAudit

@@ -1,0 +1,7 @@
+// ostrelle: the axiom-audit program.
+#include "audit/AxiomAudit.hpp"
+#include "report/ProcessEntry.hpp"
+
+int main() {
+  return report::runProcess(initialize_AxiomAudit, AxiomAudit::main);
+}

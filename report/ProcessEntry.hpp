@@ -1,0 +1,24 @@
+#pragma once
+// The process entry shared by both programs: start-up, initialisation of the entry module,
+// its main action, the failure report and the exit status.
+#include <cstdint>
+#include <string_view>
+
+#include "core/Init.hpp"
+#include "core/Outcome.hpp"
+
+namespace report {
+
+// An entry module's main action: success carries the exit value.
+using MainAction = core::Outcome<std::uint32_t> (*)();
+
+// Runs the whole process through the entry module's initialiser and main action and answers
+// the exit status. Memory exhaustion from the binary-mode step on ends the process at once
+// with "INTERNAL PANIC: out of memory" on standard error and exit status 1.
+int runProcess(core::Initializer initialize, MainAction mainAction);
+
+// Writes one line to standard output: the text and a line feed in a single fwrite, left in the
+// C library's buffer. A short write answers the C library's error number and its message.
+core::Outcome<void> writeLine(std::string_view text);
+
+}  // namespace report

@@ -1,0 +1,109 @@
+// The entry modules' main actions when a write itself fails: each line is one fwrite, the first
+// failed one ends the action with the C library's error number and message, and the lines
+// before it stay written. Standard output is made unbuffered and a size-limited file, in a
+// child process, so that the failure happens at the write rather than at a later flush.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "audit/AxiomAudit.hpp"
+#include "report/Main.hpp"
+#include "report/ProcessEntry.hpp"
+
+namespace {
+
+struct Result {
+  std::string written;      // what reached standard output
+  std::string description;  // the failure's text, or "success" with the exit value
+};
+
+std::string readAll(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
+  return bytes;
+}
+
+// Runs `action` in a child whose standard output is an unbuffered file that takes `limit`
+// bytes.
+template <class Action>
+Result runWithOutputLimit(rlim_t limit, Action action) {
+  char name[] = "/tmp/qzb_entry_module_test_XXXXXX";
+  int file = mkstemp(name);
+  unlink(name);
+  int channel[2];
+  EXPECT_EQ(pipe(channel), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    dup2(file, 1);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit fileSize{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+    core::Outcome<std::uint32_t> outcome = action();
+    std::string description =
+        outcome.ok() ? "success " + std::to_string(outcome.value()) : outcome.error().describe();
+    (void)!write(channel[1], description.data(), description.size());
+    _exit(0);
+  }
+  close(channel[1]);
+  Result result;
+  result.description = readAll(channel[0]);
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  lseek(file, 0, SEEK_SET);
+  result.written = readAll(file);
+  close(file);
+  return result;
+}
+
+const std::string kLine1 = "ORVANTIS QZ Brastovin Proof Trains v0.6.15\n";
+const std::string kLine2 = "Zorv 4.26.0 core-only source package loaded.\n";
+
+std::string fileTooLarge() {
+  return core::Error::io(EFBIG, std::strerror(EFBIG)).describe();
+}
+
+TEST(EntryModules, ReportStopsAtTheThirdLineWhenItCannotBeWritten) {
+  Result result = runWithOutputLimit(kLine1.size() + kLine2.size(), [] {
+    EXPECT_TRUE(initialize_Main(true).ok());
+    return Main::main();
+  });
+  EXPECT_EQ(result.written, kLine1 + kLine2);
+  EXPECT_EQ(result.description, fileTooLarge());
+}
+
+TEST(EntryModules, AuditAnswersTheFailureOfItsOneWrite) {
+  Result result = runWithOutputLimit(50, [] {
+    EXPECT_TRUE(initialize_AxiomAudit(true).ok());
+    return AxiomAudit::main();
+  });
+  // The single fwrite hands over all 101 bytes; the file takes the first 50 and refuses the rest.
+  EXPECT_EQ(result.written, "Axiom audit declarations elaborated. Every one of ");
+  EXPECT_EQ(result.description, fileTooLarge());
+}
+
+TEST(EntryModules, WriteLineIsOneLineWithItsLineFeed) {
+  Result result = runWithOutputLimit(RLIM_INFINITY, [] {
+    core::Outcome<void> written = report::writeLine("");
+    if (written.ok()) written = report::writeLine("two words");
+    return written.ok() ? core::Outcome<std::uint32_t>::success(7)
+                        : core::Outcome<std::uint32_t>(written.error());
+  });
+  EXPECT_EQ(result.written, "\ntwo words\n");
+  EXPECT_EQ(result.description, "success 7");
+}
+
+}  // namespace
