@@ -312,8 +312,8 @@ List<Nat> addCarry(const List<Nat>& a, const List<Nat>& b, const Nat& carry) {
   out.reserve(longer.size() + 1);
   Carry running(carry);
   auto step = [&](const Nat& x, const Nat* y) {
-    const bool small = !running.big && running.word < kSmall && x.fitsWord() &&
-                       x.word() < kSmall && (y == nullptr || (y->fitsWord() && y->word() < kSmall));
+    const bool small = !running.big && running.word < kSmall && x.fitsWord() && x.word() < kSmall &&
+                       (y == nullptr || (y->fitsWord() && y->word() < kSmall));
     if (small) {
       const std::uint64_t sum = x.word() + (y == nullptr ? 0 : y->word()) + running.word;
       out.emplace_back(sum & kLimbMask);
@@ -412,7 +412,8 @@ std::vector<std::uint32_t> sumOfRows(const List<Nat>& a, const List<Nat>& b) {
         running.set(highPart(total));
       }
     }
-    if (!running.isZero()) sum.push_back(static_cast<std::uint32_t>(lowPart(running.value()).word()));
+    if (!running.isZero())
+      sum.push_back(static_cast<std::uint32_t>(lowPart(running.value()).word()));
     while (!sum.empty() && sum.back() == 0) sum.pop_back();
   }
   return sum;
@@ -468,10 +469,10 @@ std::pair<List<Nat>, Nat> divSmallMSD(const List<Nat>& digits, const Nat& diviso
   if (count == 0) return {List<Nat>{}, remainder};
   if (divisor.isZero()) {
     // Every digit is 0 and the remainder takes in the whole value, digit by digit.
-    const Nat value = valueOfLimbs(count, [&](std::size_t i) -> const Nat& {
-      return digits[count - 1 - i];
-    });
-    return {List<Nat>(count), (remainder << (static_cast<std::uint64_t>(kLimbBits) * count)) + value};
+    const Nat value =
+        valueOfLimbs(count, [&](std::size_t i) -> const Nat& { return digits[count - 1 - i]; });
+    return {List<Nat>(count),
+            (remainder << (static_cast<std::uint64_t>(kLimbBits) * count)) + value};
   }
   List<Nat> quotient;
   quotient.reserve(count);
@@ -505,7 +506,8 @@ std::optional<DivReceipt> divSmall(const List<Nat>& a, const Nat& divisor) {
       mpz_t rest;
       mpz_inits(divisorValue, quotient, rest, nullptr);
       divisor.toMpz(divisorValue);
-      mpz_tdiv_qr(quotient, rest, mpz_roinit_n(view, dividend.data(), static_cast<mp_size_t>(*count)),
+      mpz_tdiv_qr(quotient, rest,
+                  mpz_roinit_n(view, dividend.data(), static_cast<mp_size_t>(*count)),
                   divisorValue);
       const std::size_t quotientWords = mpz_size(quotient);
       receipt.quotient.reserve(limbCount(mpz_limbs_read(quotient), quotientWords));

@@ -49,9 +49,9 @@ core::Doc instReprPrecisionReceipt(const PrecisionReceipt& value, const core::Na
 bool instBEqPrecisionReceipt(const PrecisionReceipt& a, const PrecisionReceipt& b);
 
 // Module constants, built by initialize_QZBrastovin_Precision.
-const core::Nat& limbBits();        // 32
-const core::Nat& limbBase();        // 4294967296
-const bool& fromNatZeroChecks();    // true
+const core::Nat& limbBits();      // 32
+const core::Nat& limbBase();      // 4294967296
+const bool& fromNatZeroChecks();  // true
 
 // n mod 2^32, n div 2^32, and the check that the two parts give n back.
 core::Nat low(const core::Nat& n);
