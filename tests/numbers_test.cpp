@@ -2,8 +2,11 @@
 // values, the inline/big representation of every result, decimal text and its errors.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -12,6 +15,28 @@
 
 #include "core/Int.hpp"
 #include "core/Nat.hpp"
+
+// Counts heap allocations (C++ and GMP) while a test asks for it, to show that the word
+// paths never reach the heap. Kept out of line so that memory checkers pair them up.
+namespace {
+std::atomic<bool> countingAllocations{false};
+std::atomic<long> allocations{0};
+void noteAllocation() {
+  if (countingAllocations.load(std::memory_order_relaxed)) allocations.fetch_add(1);
+}
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  noteAllocation();
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
 
 namespace {
 
@@ -335,6 +360,58 @@ TEST(Representation, MillionLimbValuesNeedNoDeepStack) {
   EXPECT_LT(negative, Int(std::numeric_limits<std::int64_t>::min()));
   EXPECT_EQ(negative + Int(huge), Int(0));
   EXPECT_TRUE((negative + Int(huge)).fitsWord());
+}
+
+// Allocations made by the operations in `body`, C++ and GMP together.
+template <class Body>
+long allocationsDuring(Body body) {
+  void* (*gmpAllocate)(std::size_t);
+  void* (*gmpReallocate)(void*, std::size_t, std::size_t);
+  void (*gmpFree)(void*, std::size_t);
+  mp_get_memory_functions(&gmpAllocate, &gmpReallocate, &gmpFree);
+  static void* (*originalAllocate)(std::size_t) = nullptr;
+  static void* (*originalReallocate)(void*, std::size_t, std::size_t) = nullptr;
+  originalAllocate = gmpAllocate;
+  originalReallocate = gmpReallocate;
+  mp_set_memory_functions(
+      [](std::size_t size) {
+        noteAllocation();
+        return originalAllocate(size);
+      },
+      [](void* memory, std::size_t oldSize, std::size_t newSize) {
+        noteAllocation();
+        return originalReallocate(memory, oldSize, newSize);
+      },
+      gmpFree);
+  allocations = 0;
+  countingAllocations = true;
+  body();
+  countingAllocations = false;
+  mp_set_memory_functions(gmpAllocate, gmpReallocate, gmpFree);
+  return allocations;
+}
+
+TEST(Representation, WordPathsNeverAllocate) {
+  const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+  const std::int64_t min = std::numeric_limits<std::int64_t>::min();
+  const long wordAllocations = allocationsDuring([&] {
+    Nat n = max;                                  // 2^64 - 1
+    n = n - 1 + 1;                                // 2^64 - 1
+    n = n / 3 * 3 % Nat(0) - Nat(5) + (n >> 63);  // 2^64 - 5
+    n = ((Nat(1) << 63) >> 31) << 30;             // 2^62
+    Nat copy = n;
+    n = std::move(copy);
+    Int i = min;
+    i = -(i + 1) + Int(5) * Int(-3);  // 2^63 - 16
+    i = Int(n) - i.magnitude();       // 2^62 - 2^63 + 16
+    Int copied = i;
+    if (copied != i || n.isZero() || i > Int(0)) std::abort();
+    (void)Nat(12345).toDecimal().size();  // short text needs no heap either
+  });
+  EXPECT_EQ(wordAllocations, 0);
+  // The counter does see the step beyond the word.
+  EXPECT_GT(allocationsDuring([&] { (void)(Nat(max) + 1); }), 0);
+  EXPECT_GT(allocationsDuring([&] { (void)(-Int(min)); }), 0);
 }
 
 #ifndef NDEBUG
