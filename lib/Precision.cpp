@@ -585,8 +585,8 @@ core::Outcome<void> initialize_QZBrastovin_Precision(bool builtin) {
                                 [] {
                                   P::limbBitsValue.set(core::Nat(32));
                                   P::limbBaseValue.set(core::Nat(std::uint64_t{1} << 32));
-                                  // The printers and equalities are plain functions; the
-                                  // record printer's pieces are shared by the core scheme.
+                                  // The printers and equalities are plain functions, so
+                                  // nothing is built for them between these constants.
                                   P::fromNatZeroChecksValue.set(true);
                                 });
 }
