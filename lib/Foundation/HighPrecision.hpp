@@ -1,7 +1,28 @@
 #pragma once
+// A record that requires one precision receipt, and its admission test.
+#include "core/Doc.hpp"
 #include "core/Init.hpp"
+#include "core/Nat.hpp"
+#include "lib/Precision.hpp"
 
 namespace QZBrastovin::Foundation::HighPrecision {
+
+struct Required {
+  Precision::PrecisionReceipt receipt;
+
+  static core::Nat ctorIdx(const Required&) { return 0; }
+};
+
+// Admitted when the receipt works with at least one limb and claims no more stable limbs
+// than it works with.
+bool admitted(const Required& required);
+// The same predicate as admitted.
+bool certificate(const Required& required);
+
+// Printer (the precedence is ignored) and equality; both hand the work to the receipt's.
+core::Doc instReprRequired(const Required& value, const core::Nat& precedence);
+bool instBEqRequired(const Required& a, const Required& b);
+
 }  // namespace QZBrastovin::Foundation::HighPrecision
 
 core::Outcome<void> initialize_QZBrastovin_Foundation_HighPrecision(bool builtin);
