@@ -1,6 +1,41 @@
 #pragma once
+// The package's certificate formula table: sixteen named formulas with their works, roles
+// and sources, the number of rows and whether every row names both a source and a formula.
+#include "core/Doc.hpp"
 #include "core/Init.hpp"
+#include "core/Nat.hpp"
+#include "core/Text.hpp"
 
-namespace QZBrastovin::CertificateFormulas {}  // namespace QZBrastovin::CertificateFormulas
+namespace QZBrastovin::CertificateFormulas {
+
+// One formula of the table. Any five texts make a record, empty ones included.
+struct FormulaRecord {
+  core::Text id;       // upper-case letters, digits and hyphens
+  core::Text work;     // a problem's title, or the certificate identifier
+  core::Text role;     // what the formula is within its work
+  core::Text formula;  // ASCII notation, never parsed
+  core::Text source;   // a proof document's file name, or the certificate web address
+
+  // The index of the only constructor: always 0.
+  static core::Nat ctorIdx(const FormulaRecord& record);
+};
+
+// The record printer; the precedence is ignored.
+core::Doc instReprFormulaRecord(const FormulaRecord& record, const core::Nat& precedence);
+// Field by field in declared order; texts compared by bytes.
+bool instBEqFormulaRecord(const FormulaRecord& a, const FormulaRecord& b);
+
+// A record is complete when its source and its formula are both non-empty (the source is
+// looked at first). Identifier, work and role play no part.
+bool passesCompleteness(const FormulaRecord& record);
+
+// The table, row 1 at the head.
+const core::List<FormulaRecord>& records();
+// The number of rows, counted when the module was built: 16.
+const core::Nat& recordCount();
+// Whether every row passes the completeness test: true.
+const bool& sourceComplete();
+
+}  // namespace QZBrastovin::CertificateFormulas
 
 core::Outcome<void> initialize_QZBrastovin_CertificateFormulas(bool builtin);

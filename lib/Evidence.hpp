@@ -1,6 +1,39 @@
 #pragma once
+// The evidence for a proof package: an identifier and five criteria, mapped onto the
+// drivetrain's gate to give the package's standing.
+#include "core/Doc.hpp"
 #include "core/Init.hpp"
+#include "core/Nat.hpp"
+#include "core/Text.hpp"
+#include "lib/Drivetrain.hpp"
 
-namespace QZBrastovin::Evidence {}  // namespace QZBrastovin::Evidence
+namespace QZBrastovin::Evidence {
+
+// Any identifier and any combination of criteria make a record.
+struct Evidence {
+  core::Text id;
+  bool formulation;
+  bool sourceMapped;
+  bool kernelChecked;
+  bool axiomAudited;
+  bool receiptHashed;
+
+  static core::Nat ctorIdx(const Evidence& evidence);
+};
+
+// The record printer; the precedence is ignored.
+core::Doc instReprEvidence(const Evidence& evidence, const core::Nat& precedence);
+bool instBEqEvidence(const Evidence& a, const Evidence& b);
+
+// The gate of a record: foundations, bridges and residual always hold; the identifier plays
+// no part.
+Gate gateOf(const Evidence& evidence) noexcept;
+// The verdict rule applied to the record's gate.
+Standing evidenceStanding(const Evidence& evidence) noexcept;
+
+// The evidence of the packaged proofs: every criterion holds.
+const Evidence& packagedEvidence();
+
+}  // namespace QZBrastovin::Evidence
 
 core::Outcome<void> initialize_QZBrastovin_Evidence(bool builtin);

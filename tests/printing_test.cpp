@@ -10,6 +10,11 @@
 #include "core/Doc.hpp"
 #include "core/Repr.hpp"
 
+// GCC 12 reports a false -Wrestrict overlap for a literal prepended to a std::string.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace {
 
 using core::Doc;
@@ -504,13 +509,14 @@ constexpr int kMillion = 1000000;
 
 TEST(Printing, MillionDeepNestsAndGroupsRenderAndDestroy) {
   Doc flat = Doc::text("x");
-  for (int i = 0; i < kMillion; ++i) flat = Doc::group(Doc::nest(1, flat));
+  for (int i = 0; i < kMillion; ++i) flat = i % 2 == 0 ? Doc::nest(1, flat) : Doc::group(flat);
   EXPECT_EQ(core::render(flat), "x");
 
   // Every level too wide: each group is decided and broken on its own.
+  const Doc aLine = Doc::text("a") + Doc::line();
   Doc broken = Doc::text("end");
   for (int i = 0; i < kMillion; ++i) {
-    broken = Doc::group(Doc::nest(i % 2 == 0 ? 1 : -1, Doc::text("a") + Doc::line() + broken));
+    broken = Doc::group(Doc::nest(i % 2 == 0 ? 1 : -1, aLine + broken));
   }
   Text out = core::render(broken, 120);
   // Indentations alternate between -1 and 0, so no line starts with a space.
@@ -520,12 +526,36 @@ TEST(Printing, MillionDeepNestsAndGroupsRenderAndDestroy) {
 }
 
 TEST(Printing, MillionPieceAppendChainsRenderAndDestroy) {
+  const Doc x = Doc::text("x");
   Doc left;
-  for (int i = 0; i < kMillion; ++i) left = left + Doc::text("x");
+  for (int i = 0; i < kMillion; ++i) left = left + x;
   EXPECT_EQ(core::render(left), std::string(kMillion, 'x'));
   Doc right;
-  for (int i = 0; i < kMillion; ++i) right = Doc::text("y") + right;
-  EXPECT_EQ(core::render(right), std::string(kMillion, 'y'));
+  for (int i = 0; i < kMillion; ++i) right = x + right;
+  EXPECT_EQ(core::render(right), std::string(kMillion, 'x'));
+}
+
+TEST(Printing, AssociationOfAppendsDoesNotChangeTheText) {
+  // The list printer's document against the left-associated form written out by hand.
+  for (std::size_t count : {1u, 2u, 7u, 300u}) {
+    List<Nat> values;
+    for (std::size_t i = 0; i < count; ++i) values.push_back(Nat(i * 7919 % 100003));
+    Doc joined = Doc::text("[") + core::reprNat(values[0]);
+    for (std::size_t i = 1; i < count; ++i) {
+      joined = joined + (Doc::text(",") + Doc::line()) + core::reprNat(values[i]);
+    }
+    Doc leftAssociated = Doc::fill(Doc::nest(1, joined + Doc::text("]")));
+    for (std::size_t width : {1u, 10u, 37u, 120u}) {
+      EXPECT_EQ(core::render(core::reprNatList(values), width), core::render(leftAssociated, width))
+          << count << " at " << width;
+      EXPECT_EQ(core::render(divReceipt(values, 0, 1), width),
+                core::render(core::reprRecord({{"quotient", leftAssociated},
+                                               {"remainder", core::reprNat(0)},
+                                               {"divisor", core::reprNat(1)}}),
+                             width))
+          << count << " at " << width;
+    }
+  }
 }
 
 TEST(Printing, MillionElementList) {
