@@ -115,16 +115,16 @@ Doc Doc::text(Text s) {
   return Doc(std::move(node));
 }
 
-// Every breakable space is the same node.
+// Every breakable space is the same node, kept for the whole process.
 Doc Doc::line() {
-  static const NodePtr shared = [] {
+  static const NodePtr* shared = [] {
     auto node = std::make_shared<Node>();
     node->kind = Kind::Line;
     node->hasLine = node->hasOwnLine = true;
     node->flat = 1;
-    return node;
+    return new NodePtr(std::move(node));
   }();
-  return Doc(shared);
+  return Doc(*shared);
 }
 
 namespace {
@@ -225,7 +225,7 @@ class Renderer {
 
   void writeText(const Node& node) {
     out_ += node.text();
-    column_ += node.flat;
+    column_ = addWidths(column_, node.flat);
   }
 
   void breakLine(std::int64_t indent) {

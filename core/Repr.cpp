@@ -9,7 +9,8 @@ namespace {
 
 constexpr std::uint64_t kArgumentPrecedence = 1024;
 
-// The fixed pieces shared by every printer call.
+// The fixed pieces shared by every printer call; built on first use and kept for the whole
+// process, so printing stays valid during static destruction too.
 struct Pieces {
   Doc open = Doc::text("(");
   Doc close = Doc::text(")");
@@ -26,8 +27,8 @@ struct Pieces {
 };
 
 const Pieces& pieces() {
-  static const Pieces shared;
-  return shared;
+  static const Pieces* shared = new Pieces();
+  return *shared;
 }
 
 std::int64_t columnsOf(std::string_view text) noexcept {
