@@ -3,6 +3,9 @@
 // 10^4, 10^5 and 10^6 nodes. Linear work shows as a constant time per node across sizes;
 // the fitted complexity is reported as O(N) with its coefficient.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdlib>
 
 #include <vector>
 
@@ -43,7 +46,7 @@ Expr wideTree(std::int64_t leaves) {
 }
 
 void init() {
-  static const bool ready = initialize_QZBrastovin(true).ok();
+  static const bool ready = initialize_QZBrastovin_Foundation_Symbolic(true).ok();
   if (!ready) std::abort();
 }
 
@@ -51,6 +54,9 @@ template <Expr (*Build)(std::int64_t)>
 void BM_Derivative(benchmark::State& state) {
   init();
   const Expr e = Build(state.range(0));
+  // One untimed run first, so that every size is measured with the allocator already
+  // holding the memory, rather than the largest one paying for fresh pages alone.
+  benchmark::DoNotOptimize(S::derivative("x", e));
   for (auto _ : state) {
     Expr d = S::derivative("x", e);  // built and destroyed in every iteration
     benchmark::DoNotOptimize(d);
@@ -73,6 +79,7 @@ void BM_Equality(benchmark::State& state) {
 template <Expr (*Build)(std::int64_t)>
 void BM_BuildAndDestroy(benchmark::State& state) {
   init();
+  benchmark::DoNotOptimize(Build(state.range(0)));  // untimed warm-up, as above
   for (auto _ : state) {
     Expr e = Build(state.range(0));
     benchmark::DoNotOptimize(e);
@@ -98,4 +105,15 @@ BENCHMARK(BM_Equality<wideTree>)->Apply(sizes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The allocator keeps what it was given instead of handing large blocks back to the system
+// after every call: otherwise the largest sizes alone would pay, on every iteration, for
+// fresh pages under their (depth-sized) work stacks and result trees.
+int main(int argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

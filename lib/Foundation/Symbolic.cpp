@@ -156,108 +156,153 @@ Expr oneLeaf() {
   return constantOne.ready() ? constantOne.get() : Expr::constant(1);
 }
 
+bool isLeaf(const Expr& e) noexcept {
+  return e.kind() == Expr::Kind::constant || e.kind() == Expr::Kind::symbol;
+}
+
+// The operands of a sum, product or power, in the order of the data model.
+std::uint8_t operandCount(const Expr& e) noexcept {
+  return e.kind() == Expr::Kind::power ? 1 : 2;
+}
+
+const Expr& operand(const Expr& e, std::uint8_t index) {
+  if (e.kind() == Expr::Kind::power) return e.base();
+  return index == 0 ? e.left() : e.right();
+}
+
+core::Doc printLeaf(const Expr& leaf, const core::Nat& precedence) {
+  const std::string_view name = printedName(leaf.kind());
+  if (leaf.kind() == Expr::Kind::constant) {
+    return core::reprConstructor(
+        name, {core::reprInt(leaf.constantValue(), core::argumentPrecedence())}, precedence);
+  }
+  return core::reprConstructor(name, {core::reprText(leaf.symbolName())}, precedence);
+}
+
+// Whether a constant or a symbol equals an expression of any kind.
+bool leafEquals(const Expr& leaf, const Expr& other) {
+  if (leaf.kind() != other.kind()) return false;
+  if (leaf.kind() == Expr::Kind::constant) return leaf.constantValue() == other.constantValue();
+  return core::equalTexts(leaf.symbolName(), other.symbolName());
+}
+
+Expr differentiateLeaf(const core::Text& variable, const Expr& leaf) {
+  if (leaf.kind() == Expr::Kind::symbol && core::equalTexts(leaf.symbolName(), variable)) {
+    return oneLeaf();
+  }
+  return zeroLeaf();
+}
+
 }  // namespace
 
-// Post-order over an explicit stack: a node's document is built once the documents of its
-// sub-expressions are on the `printed` stack. Only the root is printed at the caller's
-// precedence; every sub-expression stands at argument precedence.
+// Post-order over an explicit stack of (node, next operand) frames: a node's document is
+// built once the documents of its operands, in order, are on the `printed` stack. Only the
+// root is printed at the caller's precedence; every operand stands at argument precedence.
+// Leaf operands are printed on the spot and take no frame.
 core::Doc instReprExpr(const Expr& e, const core::Nat& precedence) {
+  if (isLeaf(e)) return printLeaf(e, precedence);
   const core::Nat& argument = core::argumentPrecedence();
   struct Frame {
     const Expr* expr;
-    bool operandsPrinted;
+    std::uint8_t nextOperand;
   };
-  std::vector<Frame> frames{{&e, false}};
+  std::vector<Frame> frames{{&e, 0}};
   std::vector<core::Doc> printed;
+  auto popPrinted = [&printed] {
+    core::Doc top = std::move(printed.back());
+    printed.pop_back();
+    return top;
+  };
   while (!frames.empty()) {
     Frame& frame = frames.back();
     const Expr& x = *frame.expr;
+    if (frame.nextOperand < operandCount(x)) {
+      const Expr& next = operand(x, frame.nextOperand++);
+      if (isLeaf(next)) {
+        printed.push_back(printLeaf(next, argument));
+      } else {
+        frames.push_back({&next, 0});
+      }
+      continue;
+    }
     const core::Nat& own = frames.size() == 1 ? precedence : argument;
     const std::string_view name = printedName(x.kind());
-    switch (x.kind()) {
-      case Expr::Kind::constant:
-        printed.push_back(
-            core::reprConstructor(name, {core::reprInt(x.constantValue(), argument)}, own));
-        frames.pop_back();
-        break;
-      case Expr::Kind::symbol:
-        printed.push_back(core::reprConstructor(name, {core::reprText(x.symbolName())}, own));
-        frames.pop_back();
-        break;
-      case Expr::Kind::add:
-      case Expr::Kind::mul:
-        if (!frame.operandsPrinted) {
-          frame.operandsPrinted = true;
-          frames.push_back({&x.right(), false});
-          frames.push_back({&x.left(), false});  // printed first, so lower on `printed`
-        } else {
-          core::Doc right = std::move(printed.back());
-          printed.pop_back();
-          core::Doc left = std::move(printed.back());
-          printed.pop_back();
-          printed.push_back(core::reprConstructor(name, {std::move(left), std::move(right)}, own));
-          frames.pop_back();
-        }
-        break;
-      case Expr::Kind::power:
-        if (!frame.operandsPrinted) {
-          frame.operandsPrinted = true;
-          frames.push_back({&x.base(), false});
-        } else {
-          core::Doc base = std::move(printed.back());
-          printed.pop_back();
-          printed.push_back(
-              core::reprConstructor(name, {std::move(base), core::reprNat(x.exponent())}, own));
-          frames.pop_back();
-        }
-        break;
+    core::Doc doc;
+    if (x.kind() == Expr::Kind::power) {
+      core::Doc base = popPrinted();
+      doc = core::reprConstructor(name, {std::move(base), core::reprNat(x.exponent())}, own);
+    } else {
+      core::Doc right = popPrinted();
+      core::Doc left = popPrinted();
+      doc = core::reprConstructor(name, {std::move(left), std::move(right)}, own);
     }
+    frames.pop_back();
+    printed.push_back(std::move(doc));
   }
-  return std::move(printed.back());
+  return popPrinted();
 }
 
-// Pairs still to compare wait on an explicit stack, left operands on top so that they are
-// compared first. The same node on both sides is equal without looking inside.
+// Depth first with an explicit stack. Leaf pairs are compared on the spot and the walk goes
+// on down one pair of inner operands, so only the other pair of inner operands, if any, waits
+// on the stack. The order in which pairs are compared does not change the answer. The same
+// node on both sides is equal without looking inside.
 bool instBEqExpr(const Expr& a, const Expr& b) {
   std::vector<std::pair<const Expr*, const Expr*>> pending{{&a, &b}};
   while (!pending.empty()) {
-    const auto [x, y] = pending.back();
+    auto [x, y] = pending.back();
     pending.pop_back();
-    if (x->sharesNodeWith(*y)) continue;
-    if (x->kind() != y->kind()) return false;
-    switch (x->kind()) {
-      case Expr::Kind::constant:
-        if (!(x->constantValue() == y->constantValue())) return false;
+    while (x != nullptr) {
+      if (x->sharesNodeWith(*y)) break;
+      if (isLeaf(*x)) {
+        if (!leafEquals(*x, *y)) return false;
         break;
-      case Expr::Kind::symbol:
-        if (!core::equalTexts(x->symbolName(), y->symbolName())) return false;
-        break;
-      case Expr::Kind::add:
-      case Expr::Kind::mul:
-        pending.emplace_back(&x->right(), &y->right());
-        pending.emplace_back(&x->left(), &y->left());
-        break;
-      case Expr::Kind::power:
-        // Comparing the exponents before the bases gives the same answer, only sooner.
-        if (!(x->exponent() == y->exponent())) return false;
-        pending.emplace_back(&x->base(), &y->base());
-        break;
+      }
+      if (x->kind() != y->kind()) return false;
+      if (x->kind() == Expr::Kind::power && !(x->exponent() == y->exponent())) return false;
+      const Expr* nextX = nullptr;
+      const Expr* nextY = nullptr;
+      for (std::uint8_t i = 0; i < operandCount(*x); ++i) {
+        const Expr& xi = operand(*x, i);
+        const Expr& yi = operand(*y, i);
+        if (isLeaf(xi)) {
+          if (!leafEquals(xi, yi)) return false;
+        } else if (nextX == nullptr) {
+          nextX = &xi;
+          nextY = &yi;
+        } else {
+          pending.emplace_back(&xi, &yi);
+        }
+      }
+      x = nextX;
+      y = nextY;
     }
   }
   return true;
 }
 
 // Post-order over an explicit stack of (node, stage) frames; the derivatives of operands
-// wait on the `results` stack. The stages follow the rules' order of construction: for
-// mul a b, d a, then mul (d a) b, then d b, then mul a (d b); for power b n, the factor
-// mul (constant n) (power b (n - 1)) before d b.
+// wait on the `results` stack, and leaf operands are differentiated on the spot. The stages
+// follow the rules' order of construction: for mul a b, d a, then mul (d a) b, then d b,
+// then mul a (d b); for power b n, the factor mul (constant n) (power b (n - 1)) before d b.
 Expr derivative(const core::Text& variable, const Expr& e) {
+  if (isLeaf(e)) return differentiateLeaf(variable, e);
+  if (e.kind() == Expr::Kind::power && e.exponent().isZero()) return zeroLeaf();
   struct Frame {
     const Expr* expr;
     std::uint8_t stage;
   };
   std::vector<Frame> frames{{&e, 0}};
   std::vector<Expr> results;
+  // Leaves and zero powers give their result at once; every other operand gets a frame.
+  auto differentiate = [&](const Expr& operand) {
+    if (isLeaf(operand)) {
+      results.push_back(differentiateLeaf(variable, operand));
+    } else if (operand.kind() == Expr::Kind::power && operand.exponent().isZero()) {
+      results.push_back(zeroLeaf());  // the base is not examined
+    } else {
+      frames.push_back({&operand, 0});
+    }
+  };
   auto popResult = [&results] {
     Expr top = std::move(results.back());
     results.pop_back();
@@ -267,63 +312,55 @@ Expr derivative(const core::Text& variable, const Expr& e) {
     Frame& frame = frames.back();
     const Expr& x = *frame.expr;
     switch (x.kind()) {
-      case Expr::Kind::constant:
-        results.push_back(zeroLeaf());
-        frames.pop_back();
-        break;
-      case Expr::Kind::symbol:
-        results.push_back(core::equalTexts(x.symbolName(), variable) ? oneLeaf() : zeroLeaf());
-        frames.pop_back();
-        break;
       case Expr::Kind::add:
         if (frame.stage == 0) {
           frame.stage = 1;
-          frames.push_back({&x.left(), 0});
+          differentiate(x.left());
         } else if (frame.stage == 1) {
           frame.stage = 2;
-          frames.push_back({&x.right(), 0});
+          differentiate(x.right());
         } else {
           Expr dRight = popResult();
           Expr dLeft = popResult();
-          results.push_back(Expr::add(std::move(dLeft), std::move(dRight)));
           frames.pop_back();
+          results.push_back(Expr::add(std::move(dLeft), std::move(dRight)));
         }
         break;
       case Expr::Kind::mul:
         if (frame.stage == 0) {
           frame.stage = 1;
-          frames.push_back({&x.left(), 0});
+          differentiate(x.left());
         } else if (frame.stage == 1) {
-          results.back() = Expr::mul(std::move(results.back()), x.right());
           frame.stage = 2;
-          frames.push_back({&x.right(), 0});
+          results.back() = Expr::mul(std::move(results.back()), x.right());
+          differentiate(x.right());
         } else {
           Expr rightSummand = Expr::mul(x.left(), popResult());
           Expr leftSummand = popResult();
-          results.push_back(Expr::add(std::move(leftSummand), std::move(rightSummand)));
           frames.pop_back();
+          results.push_back(Expr::add(std::move(leftSummand), std::move(rightSummand)));
         }
         break;
-      case Expr::Kind::power:
-        if (x.exponent().isZero()) {
-          results.push_back(zeroLeaf());  // the base is not examined
-          frames.pop_back();
-        } else if (frame.stage == 0) {
+      case Expr::Kind::power:  // exponent 1 or more: zero exponents never get a frame
+        if (frame.stage == 0) {
+          frame.stage = 1;
           const core::Nat& n = x.exponent();
           results.push_back(
               Expr::mul(Expr::constant(core::Int(n)), Expr::power(x.base(), n - core::Nat(1))));
-          frame.stage = 1;
-          frames.push_back({&x.base(), 0});
+          differentiate(x.base());
         } else {
           Expr dBase = popResult();
           Expr factor = popResult();
-          results.push_back(Expr::mul(std::move(factor), std::move(dBase)));
           frames.pop_back();
+          results.push_back(Expr::mul(std::move(factor), std::move(dBase)));
         }
         break;
+      case Expr::Kind::constant:
+      case Expr::Kind::symbol:
+        break;  // leaves never get a frame
     }
   }
-  return std::move(results.back());
+  return popResult();
 }
 
 bool derivativeSymbolSelfChecks(const core::Text& variable) {
