@@ -10,15 +10,15 @@ namespace core {
 
 namespace {
 
+using detail::MpzOperand;
 using detail::ScratchMpz;
 __extension__ using Int128 = __int128;
 
-constexpr std::uint64_t kInt64MaxMagnitude = std::numeric_limits<std::int64_t>::max();
-constexpr std::uint64_t kInt64MinMagnitude = kInt64MaxMagnitude + 1;
+constexpr std::uint64_t kInt64MinMagnitude = std::uint64_t{1} << 63;
 
 // The int64 of the given sign and magnitude, when there is one.
 bool signedWord(bool negative, std::uint64_t magnitude, std::int64_t& word) noexcept {
-  if (magnitude > (negative ? kInt64MinMagnitude : kInt64MaxMagnitude)) return false;
+  if (magnitude > (negative ? kInt64MinMagnitude : kInt64MinMagnitude - 1)) return false;
   // Two's complement wrap-around gives -magnitude, including -2^63.
   word = static_cast<std::int64_t>(negative ? std::uint64_t{0} - magnitude : magnitude);
   return true;
@@ -50,48 +50,19 @@ detail::BigNumber* bigFromWide(Int128 value) {
 
 }  // namespace
 
-Int::Int(const Nat& value) {
-  if (value.big_ != nullptr) {
-    // A big Nat is at least 2^64, outside the int64 range, so the GMP number is shared.
-    detail::retain(value.big_);
-    big_ = value.big_;
-  } else if (value.small_ <= kInt64MaxMagnitude) {
-    small_ = static_cast<std::int64_t>(value.small_);
-  } else {
-    big_ = bigFromWide(Int128{value.small_});
-  }
+detail::BigNumber* Int::bigFromNat(const Nat& value) {
+  if (value.big_ == nullptr) return bigFromWide(Int128{value.small_});
+  // A big Nat is at least 2^64, outside the int64 range, so the GMP number is shared.
+  detail::retain(value.big_);
+  return value.big_;
 }
 
-Int::Int(const Int& other) noexcept : small_(other.small_), big_(other.big_) {
-  detail::retain(big_);
-}
-
-Int::Int(Int&& other) noexcept : small_(other.small_), big_(other.big_) {
-  other.small_ = 0;
-  other.big_ = nullptr;
-}
-
-Int& Int::operator=(const Int& other) noexcept {
-  detail::retain(other.big_);
+Int& Int::assignShared(const Int& other) noexcept {
+  detail::retain(other.big_);  // first, so that self-assignment keeps the number alive
   detail::release(big_);
   small_ = other.small_;
   big_ = other.big_;
   return *this;
-}
-
-Int& Int::operator=(Int&& other) noexcept {
-  if (this != &other) {
-    detail::release(big_);
-    small_ = other.small_;
-    big_ = other.big_;
-    other.small_ = 0;
-    other.big_ = nullptr;
-  }
-  return *this;
-}
-
-Int::~Int() {
-  detail::release(big_);
 }
 
 Int Int::fromDecimal(std::string_view text) {
@@ -153,56 +124,41 @@ void Int::toMpz(mpz_ptr out) const {
   }
 }
 
-Int operator+(const Int& a, const Int& b) {
-  if (a.big_ == nullptr && b.big_ == nullptr) {
-    std::int64_t sum;
-    if (!__builtin_add_overflow(a.small_, b.small_, &sum)) return Int(sum);
-    return Int(bigFromWide(Int128{a.small_} + b.small_));
-  }
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_add(result.value, left.value, right.value);
+Int Int::addBeyondWord(const Int& a, const Int& b) {
+  if (bothWords(a, b)) return Int(bigFromWide(Int128{a.small_} + b.small_));
+  const MpzOperand left(a.big_, wordMagnitude(a.small_), a.small_ < 0);
+  const MpzOperand right(b.big_, wordMagnitude(b.small_), b.small_ < 0);
+  ScratchMpz result;
+  mpz_add(result.value, left.get(), right.get());
   std::int64_t word;
   if (auto* big = adoptBeyondInt64(result, word)) return Int(big);
   return Int(word);
 }
 
-Int operator-(const Int& a, const Int& b) {
-  if (a.big_ == nullptr && b.big_ == nullptr) {
-    std::int64_t difference;
-    if (!__builtin_sub_overflow(a.small_, b.small_, &difference)) return Int(difference);
-    return Int(bigFromWide(Int128{a.small_} - b.small_));
-  }
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_sub(result.value, left.value, right.value);
+Int Int::subtractBeyondWord(const Int& a, const Int& b) {
+  if (bothWords(a, b)) return Int(bigFromWide(Int128{a.small_} - b.small_));
+  const MpzOperand left(a.big_, wordMagnitude(a.small_), a.small_ < 0);
+  const MpzOperand right(b.big_, wordMagnitude(b.small_), b.small_ < 0);
+  ScratchMpz result;
+  mpz_sub(result.value, left.get(), right.get());
   std::int64_t word;
   if (auto* big = adoptBeyondInt64(result, word)) return Int(big);
   return Int(word);
 }
 
-Int operator*(const Int& a, const Int& b) {
-  if (a.big_ == nullptr && b.big_ == nullptr) {
-    std::int64_t product;
-    if (!__builtin_mul_overflow(a.small_, b.small_, &product)) return Int(product);
-    return Int(bigFromWide(Int128{a.small_} * b.small_));
-  }
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_mul(result.value, left.value, right.value);
+Int Int::multiplyBeyondWord(const Int& a, const Int& b) {
+  if (bothWords(a, b)) return Int(bigFromWide(Int128{a.small_} * b.small_));
+  const MpzOperand left(a.big_, wordMagnitude(a.small_), a.small_ < 0);
+  const MpzOperand right(b.big_, wordMagnitude(b.small_), b.small_ < 0);
+  ScratchMpz result;
+  mpz_mul(result.value, left.get(), right.get());
   std::int64_t word;
   if (auto* big = adoptBeyondInt64(result, word)) return Int(big);
   return Int(word);
 }
 
-Int operator-(const Int& a) {
-  if (a.big_ == nullptr) {
-    if (a.small_ != std::numeric_limits<std::int64_t>::min()) return Int(-a.small_);
-    return Int(bigFromWide(-Int128{a.small_}));
-  }
+Int Int::negateBeyondWord(const Int& a) {
+  if (a.big_ == nullptr) return Int(bigFromWide(-Int128{a.small_}));  // -INT64_MIN
   ScratchMpz result;
   mpz_neg(result.value, a.big_->value);
   std::int64_t word;  // -(2^63) comes back inline
@@ -210,18 +166,12 @@ Int operator-(const Int& a) {
   return Int(word);
 }
 
-bool operator==(const Int& a, const Int& b) noexcept {
-  if (a.big_ == nullptr || b.big_ == nullptr) return a.big_ == b.big_ && a.small_ == b.small_;
-  return a.big_ == b.big_ || mpz_cmp(a.big_->value, b.big_->value) == 0;
-}
-
-std::strong_ordering operator<=>(const Int& a, const Int& b) noexcept {
-  if (a.big_ == nullptr && b.big_ == nullptr) return a.small_ <=> b.small_;
+int Int::compareBig(const Int& a, const Int& b) noexcept {
   // A big value lies outside the int64 range, on the side of its sign.
-  if (a.big_ == nullptr) return 0 <=> mpz_sgn(b.big_->value);
-  if (b.big_ == nullptr) return mpz_sgn(a.big_->value) <=> 0;
-  if (a.big_ == b.big_) return std::strong_ordering::equal;
-  return mpz_cmp(a.big_->value, b.big_->value) <=> 0;
+  if (a.big_ == nullptr) return -mpz_sgn(b.big_->value);
+  if (b.big_ == nullptr) return mpz_sgn(a.big_->value);
+  if (a.big_ == b.big_) return 0;
+  return mpz_cmp(a.big_->value, b.big_->value);
 }
 
 }  // namespace core

@@ -82,6 +82,7 @@ std::string mpzToDecimal(mpz_srcptr value) {
 
 namespace {
 
+using detail::MpzOperand;
 using detail::ScratchMpz;
 
 // Results that may have dropped below 2^64 come back inline: either sets `word` and returns
@@ -102,36 +103,20 @@ std::string wordToDecimal(std::uint64_t word) {
 
 }  // namespace
 
-Nat::Nat(const Nat& other) noexcept : small_(other.small_), big_(other.big_) {
-  detail::retain(big_);
+void Nat::retainBig(detail::BigNumber* big) noexcept {
+  detail::retain(big);
 }
 
-Nat::Nat(Nat&& other) noexcept : small_(other.small_), big_(other.big_) {
-  other.small_ = 0;
-  other.big_ = nullptr;
+void Nat::releaseBig(detail::BigNumber* big) noexcept {
+  detail::release(big);
 }
 
-Nat& Nat::operator=(const Nat& other) noexcept {
-  detail::retain(other.big_);
+Nat& Nat::assignShared(const Nat& other) noexcept {
+  detail::retain(other.big_);  // first, so that self-assignment keeps the number alive
   detail::release(big_);
   small_ = other.small_;
   big_ = other.big_;
   return *this;
-}
-
-Nat& Nat::operator=(Nat&& other) noexcept {
-  if (this != &other) {
-    detail::release(big_);
-    small_ = other.small_;
-    big_ = other.big_;
-    other.small_ = 0;
-    other.big_ = nullptr;
-  }
-  return *this;
-}
-
-Nat::~Nat() {
-  detail::release(big_);
 }
 
 void Nat::reportNegative() noexcept {
@@ -177,114 +162,84 @@ std::size_t Nat::bitLength() const noexcept {
   return small_ == 0 ? 0 : 64 - static_cast<std::size_t>(__builtin_clzll(small_));
 }
 
-Nat operator+(const Nat& a, const Nat& b) {
-  if (a.big_ == nullptr && b.big_ == nullptr) {
-    std::uint64_t sum;
-    if (!__builtin_add_overflow(a.small_, b.small_, &sum)) return Nat::fromUnsigned(sum);
-    ScratchMpz result;
+Nat Nat::addBeyondWord(const Nat& a, const Nat& b) {
+  ScratchMpz result;
+  if (bothWords(a, b)) {
     detail::setWide(result.value, detail::Uint128{a.small_} + b.small_, false);
-    return Nat(detail::adopt(result));
+  } else {
+    const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
+    mpz_add(result.value, left.get(), right.get());
   }
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_add(result.value, left.value, right.value);
-  return Nat(detail::adopt(result));  // at least one operand is 2^64 or more
+  return Nat(detail::adopt(result));  // the word overflowed, or an operand is 2^64 or more
 }
 
-Nat operator-(const Nat& a, const Nat& b) {
-  if (a.big_ == nullptr && b.big_ == nullptr) {
-    return Nat::fromUnsigned(a.small_ > b.small_ ? a.small_ - b.small_ : 0);
-  }
+Nat Nat::subtractBeyondWord(const Nat& a, const Nat& b) {
   if (a <= b) return Nat();
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_sub(result.value, left.value, right.value);
+  const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
+  ScratchMpz result;
+  mpz_sub(result.value, left.get(), right.get());
   std::uint64_t word;
   if (auto* big = adoptBeyondWord(result, word)) return Nat(big);
-  return Nat::fromUnsigned(word);
+  return fromUnsigned(word);
 }
 
-Nat operator*(const Nat& a, const Nat& b) {
-  if (a.big_ == nullptr && b.big_ == nullptr) {
-    std::uint64_t product;
-    if (!__builtin_mul_overflow(a.small_, b.small_, &product)) return Nat::fromUnsigned(product);
-    ScratchMpz result;
-    detail::setWide(result.value, detail::Uint128{a.small_} * b.small_, false);
-    return Nat(detail::adopt(result));
-  }
+Nat Nat::multiplyBeyondWord(const Nat& a, const Nat& b) {
   if (a.isZero() || b.isZero()) return Nat();
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_mul(result.value, left.value, right.value);
-  return Nat(detail::adopt(result));  // a nonzero multiple of a value of 2^64 or more
-}
-
-Nat operator/(const Nat& a, const Nat& b) {
-  if (b.isZero()) return Nat();
-  if (a.big_ == nullptr && b.big_ == nullptr) return Nat::fromUnsigned(a.small_ / b.small_);
-  if (a < b) return Nat();
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_tdiv_q(result.value, left.value, right.value);
-  std::uint64_t word;
-  if (auto* big = adoptBeyondWord(result, word)) return Nat(big);
-  return Nat::fromUnsigned(word);
-}
-
-Nat operator%(const Nat& a, const Nat& b) {
-  if (b.isZero()) return a;
-  if (a.big_ == nullptr && b.big_ == nullptr) return Nat::fromUnsigned(a.small_ % b.small_);
-  if (a < b) return a;
-  ScratchMpz left, right, result;
-  a.toMpz(left.value);
-  b.toMpz(right.value);
-  mpz_tdiv_r(result.value, left.value, right.value);
-  std::uint64_t word;
-  if (auto* big = adoptBeyondWord(result, word)) return Nat(big);
-  return Nat::fromUnsigned(word);
-}
-
-Nat operator<<(const Nat& a, std::uint64_t bits) {
-  if (a.isZero() || bits == 0) return a;
-  if (a.big_ == nullptr) {
-    if (bits < 64 && (a.small_ >> (64 - bits)) == 0) return Nat::fromUnsigned(a.small_ << bits);
+  ScratchMpz result;
+  if (bothWords(a, b)) {
+    detail::setWide(result.value, detail::Uint128{a.small_} * b.small_, false);
+  } else {
+    const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
+    mpz_mul(result.value, left.get(), right.get());
   }
+  return Nat(detail::adopt(result));  // the word overflowed, or a nonzero multiple of a big value
+}
+
+Nat Nat::divideBeyondWord(const Nat& a, const Nat& b) {
+  if (b.isZero() || a < b) return Nat();
+  const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
+  ScratchMpz result;
+  mpz_tdiv_q(result.value, left.get(), right.get());
+  std::uint64_t word;
+  if (auto* big = adoptBeyondWord(result, word)) return Nat(big);
+  return fromUnsigned(word);
+}
+
+Nat Nat::remainderBeyondWord(const Nat& a, const Nat& b) {
+  if (b.isZero() || a < b) return a;
+  const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
+  ScratchMpz result;
+  mpz_tdiv_r(result.value, left.get(), right.get());
+  std::uint64_t word;
+  if (auto* big = adoptBeyondWord(result, word)) return Nat(big);
+  return fromUnsigned(word);
+}
+
+Nat Nat::shiftLeftBeyondWord(const Nat& a, std::uint64_t bits) {
+  if (bits == 0) return a;
   if constexpr (sizeof(mp_bitcnt_t) < sizeof(std::uint64_t)) {
     // Such a shift could never be held in memory.
     if (bits > std::numeric_limits<mp_bitcnt_t>::max()) throw std::bad_alloc();
   }
-  ScratchMpz value, result;
-  a.toMpz(value.value);
-  mpz_mul_2exp(result.value, value.value, static_cast<mp_bitcnt_t>(bits));
+  const MpzOperand value(a.big_, a.small_, false);
+  ScratchMpz result;
+  mpz_mul_2exp(result.value, value.get(), static_cast<mp_bitcnt_t>(bits));
   return Nat(detail::adopt(result));  // nonzero and at least 2^64
 }
 
-Nat operator>>(const Nat& a, std::uint64_t bits) {
-  if (a.big_ == nullptr) return Nat::fromUnsigned(bits >= 64 ? 0 : a.small_ >> bits);
+Nat Nat::shiftRightBeyondWord(const Nat& a, std::uint64_t bits) {
   if (bits >= a.bitLength()) return Nat();
+  if (bits == 0) return a;
   ScratchMpz result;
   mpz_tdiv_q_2exp(result.value, a.big_->value, static_cast<mp_bitcnt_t>(bits));
   std::uint64_t word;
   if (auto* big = adoptBeyondWord(result, word)) return Nat(big);
-  return Nat::fromUnsigned(word);
+  return fromUnsigned(word);
 }
 
-bool operator==(const Nat& a, const Nat& b) noexcept {
-  if (a.big_ == nullptr || b.big_ == nullptr) return a.big_ == b.big_ && a.small_ == b.small_;
-  return a.big_ == b.big_ || mpz_cmp(a.big_->value, b.big_->value) == 0;
-}
-
-std::strong_ordering operator<=>(const Nat& a, const Nat& b) noexcept {
-  if (a.big_ == nullptr && b.big_ == nullptr) return a.small_ <=> b.small_;
-  // A big value is always 2^64 or more, so it exceeds every inline one.
-  if (a.big_ == nullptr) return std::strong_ordering::less;
-  if (b.big_ == nullptr) return std::strong_ordering::greater;
-  if (a.big_ == b.big_) return std::strong_ordering::equal;
-  return mpz_cmp(a.big_->value, b.big_->value) <=> 0;
+int Nat::compareBig(const Nat& a, const Nat& b) noexcept {
+  if (a.big_ == b.big_) return 0;
+  return mpz_cmp(a.big_->value, b.big_->value);
 }
 
 }  // namespace core

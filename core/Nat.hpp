@@ -24,11 +24,31 @@ class Nat {
   template <std::integral T>
   requires(!std::same_as<T, bool>) Nat(T value)
   noexcept;  // NOLINT(google-explicit-constructor)
-  Nat(const Nat& other) noexcept;
-  Nat(Nat&& other) noexcept;
-  Nat& operator=(const Nat& other) noexcept;
-  Nat& operator=(Nat&& other) noexcept;
-  ~Nat();
+  Nat(const Nat& other) noexcept : small_(other.small_), big_(other.big_) {
+    if (big_ != nullptr) retainBig(big_);
+  }
+  Nat(Nat&& other) noexcept : small_(other.small_), big_(other.big_) {
+    other.small_ = 0;
+    other.big_ = nullptr;
+  }
+  Nat& operator=(const Nat& other) noexcept {
+    if (big_ != nullptr || other.big_ != nullptr) return assignShared(other);
+    small_ = other.small_;
+    return *this;
+  }
+  Nat& operator=(Nat&& other) noexcept {
+    if (this != &other) {
+      if (big_ != nullptr) releaseBig(big_);
+      small_ = other.small_;
+      big_ = other.big_;
+      other.small_ = 0;
+      other.big_ = nullptr;
+    }
+    return *this;
+  }
+  ~Nat() {
+    if (big_ != nullptr) releaseBig(big_);
+  }
 
   // Decimal digits only, no sign or separators; throws std::invalid_argument otherwise.
   static Nat fromDecimal(std::string_view digits);
@@ -45,17 +65,57 @@ class Nat {
   // Number of significant bits (0 for zero).
   std::size_t bitLength() const noexcept;
 
-  friend Nat operator+(const Nat& a, const Nat& b);
+  // The word cases are inline; anything beyond the word (or overflowing it) goes to GMP.
+  friend Nat operator+(const Nat& a, const Nat& b) {
+    std::uint64_t sum;
+    if (bothWords(a, b) && !__builtin_add_overflow(a.small_, b.small_, &sum)) {
+      return fromUnsigned(sum);
+    }
+    return addBeyondWord(a, b);
+  }
   // Truncated subtraction: a - b is 0 when b exceeds a.
-  friend Nat operator-(const Nat& a, const Nat& b);
-  friend Nat operator*(const Nat& a, const Nat& b);
+  friend Nat operator-(const Nat& a, const Nat& b) {
+    if (bothWords(a, b)) return fromUnsigned(a.small_ > b.small_ ? a.small_ - b.small_ : 0);
+    return subtractBeyondWord(a, b);
+  }
+  friend Nat operator*(const Nat& a, const Nat& b) {
+    std::uint64_t product;
+    if (bothWords(a, b) && !__builtin_mul_overflow(a.small_, b.small_, &product)) {
+      return fromUnsigned(product);
+    }
+    return multiplyBeyondWord(a, b);
+  }
   // Truncating division; a divisor of 0 gives 0 as quotient and the dividend as remainder.
-  friend Nat operator/(const Nat& a, const Nat& b);
-  friend Nat operator%(const Nat& a, const Nat& b);
-  friend Nat operator<<(const Nat& a, std::uint64_t bits);
-  friend Nat operator>>(const Nat& a, std::uint64_t bits);
-  friend bool operator==(const Nat& a, const Nat& b) noexcept;
-  friend std::strong_ordering operator<=>(const Nat& a, const Nat& b) noexcept;
+  friend Nat operator/(const Nat& a, const Nat& b) {
+    if (bothWords(a, b)) return fromUnsigned(b.small_ == 0 ? 0 : a.small_ / b.small_);
+    return divideBeyondWord(a, b);
+  }
+  friend Nat operator%(const Nat& a, const Nat& b) {
+    if (bothWords(a, b)) return fromUnsigned(b.small_ == 0 ? a.small_ : a.small_ % b.small_);
+    return remainderBeyondWord(a, b);
+  }
+  friend Nat operator<<(const Nat& a, std::uint64_t bits) {
+    if (a.big_ == nullptr &&
+        (a.small_ == 0 || (bits < 64 && (a.small_ >> (63 - bits) >> 1) == 0))) {
+      return fromUnsigned(a.small_ << (bits & 63));
+    }
+    return shiftLeftBeyondWord(a, bits);
+  }
+  friend Nat operator>>(const Nat& a, std::uint64_t bits) {
+    if (a.big_ == nullptr) return fromUnsigned(bits >= 64 ? 0 : a.small_ >> bits);
+    return shiftRightBeyondWord(a, bits);
+  }
+  friend bool operator==(const Nat& a, const Nat& b) noexcept {
+    if (a.big_ == nullptr || b.big_ == nullptr) return a.big_ == b.big_ && a.small_ == b.small_;
+    return a.big_ == b.big_ || compareBig(a, b) == 0;
+  }
+  friend std::strong_ordering operator<=>(const Nat& a, const Nat& b) noexcept {
+    if (bothWords(a, b)) return a.small_ <=> b.small_;
+    // A big value is always 2^64 or more, so it exceeds every inline one.
+    if (a.big_ == nullptr) return std::strong_ordering::less;
+    if (b.big_ == nullptr) return std::strong_ordering::greater;
+    return compareBig(a, b) <=> 0;
+  }
 
  private:
   friend class Int;
@@ -66,6 +126,23 @@ class Nat {
     return n;
   }
   static void reportNegative() noexcept;
+  static bool bothWords(const Nat& a, const Nat& b) noexcept {
+    return a.big_ == nullptr && b.big_ == nullptr;
+  }
+
+  // Out-of-line paths for shared GMP numbers and for results beyond the word.
+  static void retainBig(detail::BigNumber* big) noexcept;
+  static void releaseBig(detail::BigNumber* big) noexcept;
+  Nat& assignShared(const Nat& other) noexcept;
+  static Nat addBeyondWord(const Nat& a, const Nat& b);
+  static Nat subtractBeyondWord(const Nat& a, const Nat& b);
+  static Nat multiplyBeyondWord(const Nat& a, const Nat& b);
+  static Nat divideBeyondWord(const Nat& a, const Nat& b);
+  static Nat remainderBeyondWord(const Nat& a, const Nat& b);
+  static Nat shiftLeftBeyondWord(const Nat& a, std::uint64_t bits);
+  static Nat shiftRightBeyondWord(const Nat& a, std::uint64_t bits);
+  // Sign of a - b for two big values.
+  static int compareBig(const Nat& a, const Nat& b) noexcept;
 
   std::uint64_t small_ = 0;           // the value when big_ is null
   detail::BigNumber* big_ = nullptr;  // otherwise the value, always 2^64 or more

@@ -43,6 +43,29 @@ struct ScratchMpz {
   ~ScratchMpz() { mpz_clear(value); }
 };
 
+// An operand of a big-path GMP call: the shared number itself, or a read-only view of an
+// inline word, so that neither is copied or allocated.
+class MpzOperand {
+ public:
+  MpzOperand(const BigNumber* big, std::uint64_t magnitude, bool negative) noexcept
+      : limb_(static_cast<mp_limb_t>(magnitude)) {
+    if (big != nullptr) {
+      value_ = big->value;
+    } else {
+      const mp_size_t size = magnitude == 0 ? 0 : 1;
+      value_ = mpz_roinit_n(&view_, &limb_, negative ? -size : size);
+    }
+  }
+  MpzOperand(const MpzOperand&) = delete;
+  MpzOperand& operator=(const MpzOperand&) = delete;
+  mpz_srcptr get() const noexcept { return value_; }
+
+ private:
+  mp_limb_t limb_;
+  __mpz_struct view_{};
+  mpz_srcptr value_ = nullptr;
+};
+
 // Moves the scratch value into a fresh BigNumber; the scratch is left as 0.
 inline BigNumber* adopt(ScratchMpz& scratch) {
   auto* big = new BigNumber;
@@ -52,7 +75,11 @@ inline BigNumber* adopt(ScratchMpz& scratch) {
 }
 
 inline void setWord(mpz_ptr out, std::uint64_t word) {
-  mpz_import(out, 1, -1, sizeof word, 0, 0, &word);
+  if constexpr (sizeof(unsigned long) >= sizeof word) {
+    mpz_set_ui(out, static_cast<unsigned long>(word));
+  } else {
+    mpz_import(out, 1, -1, sizeof word, 0, 0, &word);
+  }
 }
 
 // Sets out to the value of a 128-bit magnitude with the given sign.
