@@ -9,6 +9,19 @@
 
 namespace {
 
+// The decimal digits of ten to the given power.
+std::string tenTo(std::size_t exponent) {
+  std::string digits(exponent + 1, '0');
+  digits[0] = '1';
+  return digits;
+}
+
+std::string minusTenTo(std::size_t exponent) {
+  std::string digits = "-";
+  digits += tenTo(exponent);
+  return digits;
+}
+
 using core::Int;
 using core::Nat;
 using QZBrastovin::Foundation::Exact::RationalRaw;
@@ -47,7 +60,7 @@ std::vector<std::string> lines(const std::string& s) {
   return out;
 }
 
-const std::string kTenTo30 = "1" + std::string(30, '0');
+const std::string kTenTo30 = tenTo(30);
 
 TEST_F(ExactTest, ValidLooksOnlyAtTheDenominator) {
   EXPECT_TRUE(E::valid(q(0, 1)));
@@ -83,7 +96,7 @@ TEST_F(ExactTest, ArithmeticNeverReducesAndCarriesZeroDenominators) {
 }
 
 TEST_F(ExactTest, WideValuesStayExact) {
-  const std::string tenTo60 = "1" + std::string(60, '0');
+  const std::string tenTo60 = tenTo(60);
   const RationalRaw a = big("-" + kTenTo30, "1");
   const RationalRaw b = big(kTenTo30, "3");
   EXPECT_EQ(text(E::neg(a)), kTenTo30 + "/1");
@@ -134,12 +147,12 @@ TEST_F(ExactTest, PrintsAsARecordIgnoringThePrecedence) {
 }
 
 TEST_F(ExactTest, BreaksExactlyPastOneHundredTwentyColumns) {
-  const std::string tenTo42 = "1" + std::string(42, '0');
+  const std::string tenTo42 = tenTo(42);
   const std::string fitting = render(big(tenTo42, tenTo42));
   EXPECT_EQ(fitting, "{ numerator := " + tenTo42 + ", denominator := " + tenTo42 + " }");
   EXPECT_EQ(fitting.size(), 120U);
 
-  const std::string tenTo43 = "1" + std::string(43, '0');
+  const std::string tenTo43 = tenTo(43);
   const std::vector<std::string> broken = lines(render(big(tenTo43, tenTo42)));
   ASSERT_EQ(broken.size(), 2U);
   EXPECT_EQ(broken[0], "{ numerator := " + tenTo43 + ",");
@@ -147,8 +160,7 @@ TEST_F(ExactTest, BreaksExactlyPastOneHundredTwentyColumns) {
   EXPECT_EQ(broken[0].size(), 60U);
   EXPECT_EQ(broken[1].size(), 62U);
 
-  const std::vector<std::string> wide =
-      lines(render(big("-1" + std::string(70, '0'), "1" + std::string(60, '0'))));
+  const std::vector<std::string> wide = lines(render(big(minusTenTo(70), tenTo(60))));
   ASSERT_EQ(wide.size(), 2U);
   EXPECT_EQ(wide[0], "{ numerator := -1" + std::string(70, '0') + ",");
   EXPECT_EQ(wide[1], "  denominator := 1" + std::string(60, '0') + " }");

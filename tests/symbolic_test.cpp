@@ -10,6 +10,19 @@
 
 namespace {
 
+// The decimal digits of ten to the given power.
+std::string tenTo(std::size_t exponent) {
+  std::string digits(exponent + 1, '0');
+  digits[0] = '1';
+  return digits;
+}
+
+std::string minusTenTo(std::size_t exponent) {
+  std::string digits = "-";
+  digits += tenTo(exponent);
+  return digits;
+}
+
 using core::Int;
 using core::Nat;
 using QZBrastovin::Foundation::Symbolic::Expr;
@@ -129,7 +142,7 @@ TEST_F(SymbolicTest, StructuralEquality) {
     Expr b;
     bool equal;
   };
-  const Expr big = Expr::constant(Int::fromDecimal("-1" + std::string(40, '0')));
+  const Expr big = Expr::constant(Int::fromDecimal(minusTenTo(40)));
   const std::vector<Case> cases = {
       {s("x"), s("x"), true},
       {s("x"), s("X"), false},
@@ -137,8 +150,8 @@ TEST_F(SymbolicTest, StructuralEquality) {
       {s(""), c(0), false},
       {c(2), pw(c(2), 1), false},
       {c(2), c(-2), false},
-      {big, Expr::constant(Int::fromDecimal("-1" + std::string(40, '0'))), true},
-      {big, Expr::constant(Int::fromDecimal("-1" + std::string(39, '0') + "1")), false},
+      {big, Expr::constant(Int::fromDecimal(minusTenTo(40))), true},
+      {big, Expr::constant(Int::fromDecimal(minusTenTo(39) + "1")), false},
       {add(s("x"), s("y")), add(s("y"), s("x")), false},
       {add(s("x"), s("x")), add(s("x"), s("x")), true},
       {add(s("x"), s("y")), mul(s("x"), s("y")), false},
@@ -341,10 +354,18 @@ TEST_F(SymbolicTest, DeepTreesPrintLikeTheRecursiveDefinition) {
       EXPECT_EQ(render(e, precedence), core::render(referencePrint(e, precedence)));
     }
   }
-  const std::vector<std::string> chain = lines(render(powerChain(400)));
-  EXPECT_EQ(chain.front(), kPower);
-  EXPECT_EQ(chain.back(),
-            std::string(2 + 399, ' ') + "(" + kSymbol + " \"x\") 2" + std::string(399, ')') + " 2");
+  // Past the line width every group breaks: 400 header lines, the symbol over two lines
+  // at the deepest indentation, then each exponent on a line of its own.
+  std::vector<std::string> expected;
+  for (std::size_t level = 0; level < 400; ++level) {
+    expected.push_back(std::string(2 * level, ' ') + (level > 0 ? "(" : "") + kPower);
+  }
+  expected.push_back(std::string(800, ' ') + "(" + kSymbol);
+  expected.push_back(std::string(802, ' ') + "\"x\")");
+  for (std::size_t level = 400; level-- > 0;) {
+    expected.push_back(std::string(2 * level + 2, ' ') + (level > 0 ? "2)" : "2"));
+  }
+  EXPECT_EQ(lines(render(powerChain(400))), expected);
 }
 
 }  // namespace
