@@ -324,6 +324,15 @@ TEST_F(SymbolicTest, MillionLevelMulChainIsDifferentiatedInLinearShape) {
   EXPECT_TRUE(S::instBEqExpr(*result, c(1)));
 }
 
+TEST_F(SymbolicTest, DocumentOfAHundredThousandLevelsIsBuiltAndReleased) {
+  // Rendering such a tree is quadratic in its output (the indentation grows with depth), so
+  // only the document is built here: far deeper than recursion on the default stack allows.
+  const Expr chain = powerChain(100'000);
+  core::Doc doc = S::instReprExpr(chain, 0);
+  EXPECT_NE(doc.node(), nullptr);
+  doc = core::Doc::empty();
+}
+
 // The straightforward recursive printer, as a reference at depths recursion handles.
 core::Doc referencePrint(const Expr& e, const Nat& precedence) {
   const Nat& arg = core::argumentPrecedence();
