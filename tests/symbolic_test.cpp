@@ -192,6 +192,8 @@ TEST_F(SymbolicTest, DerivativeRulesBuildExactlyTheWrittenShapes) {
       {"x", add(s("x"), c(7)), add(c(1), c(0))},
       {"x", mul(s("x"), s("x")), add(mul(c(1), s("x")), mul(s("x"), c(1)))},
       {"x", pw(add(s("x"), c(1)), 0), c(0)},
+      {"x", mul(pw(s("x"), 0), pw(s("x"), 0)),
+       add(mul(c(0), pw(s("x"), 0)), mul(pw(s("x"), 0), c(0)))},
       {"x", pw(mul(c(2), s("x")), 2),
        mul(mul(c(2), pw(mul(c(2), s("x")), 1)), add(mul(c(0), s("x")), mul(c(2), c(1))))},
       {"x", pw(s("x"), kTwoTo64),
