@@ -114,7 +114,7 @@ namespace {
 bool initialised = false;
 }  // namespace
 
-// The printers' fixed pieces are compile-time literals and the six instances are plain
+// The printers' fixed texts are compile-time literals and the six instances are plain
 // functions, so nothing is left to build at start-up; the module builds no value of its types.
 core::Outcome<void> initialize_QZBrastovin_Foundation_Directed(bool builtin) {
   return core::initializeModule(initialised, builtin, "QZBrastovin.Foundation.Directed",

@@ -41,7 +41,7 @@ namespace {
 bool initialised = false;
 }  // namespace
 
-// The printer's pieces are literals and the two instances are plain functions, so the
+// The printer's fixed texts are literals and the two instances are plain functions, so the
 // module has no constant that needs building.
 core::Outcome<void> initialize_QZBrastovin_Foundation_Exact(bool builtin) {
   return core::initializeModule(initialised, builtin, "QZBrastovin.Foundation.Exact",

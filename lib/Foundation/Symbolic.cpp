@@ -373,7 +373,7 @@ namespace {
 bool initialised = false;
 }  // namespace
 
-// Built in this order: the printer's fixed pieces (the printed names, compile-time literals),
+// Built in this order: the printer's fixed texts (the printed names, compile-time literals),
 // the printing and equality instances (plain functions), then the derivative's two leaf
 // results, constant 0 and then constant 1.
 core::Outcome<void> initialize_QZBrastovin_Foundation_Symbolic(bool builtin) {
