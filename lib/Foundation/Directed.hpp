@@ -1,6 +1,99 @@
 #pragma once
-#include "core/Init.hpp"
+// Vocabulary of directed limits: the side a limit is approached from, a phase (zero, pi or
+// a named symbol), a named seat with its phase, and two plain records.
+#include <cstdint>
+#include <memory>
 
-namespace QZBrastovin::Foundation::Directed {}  // namespace QZBrastovin::Foundation::Directed
+#include "core/Doc.hpp"
+#include "core/Init.hpp"
+#include "core/Nat.hpp"
+#include "core/Text.hpp"
+
+namespace QZBrastovin::Foundation::Directed {
+
+// One-byte code in declaration order: fromLeft 0, fromRight 1, bilateral 2.
+class Direction {
+ public:
+  static const Direction fromLeft;
+  static const Direction fromRight;
+  static const Direction bilateral;
+
+  // 0 is fromLeft, 1 fromRight, every larger number bilateral.
+  static Direction ofNat(const core::Nat& n) noexcept;
+  static core::Nat ctorIdx(Direction d);
+  static core::Nat toCtorIdx(Direction d);
+
+  constexpr std::uint8_t code() const noexcept { return code_; }
+  friend constexpr bool operator==(Direction a, Direction b) noexcept = default;
+
+ private:
+  constexpr explicit Direction(std::uint8_t code) noexcept : code_(code) {}
+  std::uint8_t code_;
+};
+
+inline constexpr Direction Direction::fromLeft{0};
+inline constexpr Direction Direction::fromRight{1};
+inline constexpr Direction Direction::bilateral{2};
+
+// Exchanges the two sides; bilateral stays bilateral.
+Direction flip(Direction d) noexcept;
+
+core::Doc instReprDirection(Direction d, const core::Nat& precedence);
+bool instBEqDirection(Direction a, Direction b) noexcept;
+bool instDecidableEqDirection(Direction a, Direction b) noexcept;
+
+// An immutable phase; copies share the symbolic name.
+class Phase {
+ public:
+  enum class Kind : std::uint8_t { zero = 0, pi = 1, symbolic = 2 };
+
+  static Phase zero();
+  static Phase pi();
+  static Phase symbolic(core::Text name);
+
+  // The constructor code, 0 to 2.
+  static core::Nat ctorIdx(const Phase& p);
+
+  Kind kind() const noexcept { return kind_; }
+  // The name of a symbolic phase (std::logic_error for zero and pi).
+  const core::Text& symbolName() const;
+
+ private:
+  Phase(Kind kind, std::shared_ptr<const core::Text> name) noexcept
+      : kind_(kind), name_(std::move(name)) {}
+  Kind kind_;
+  std::shared_ptr<const core::Text> name_;  // set for symbolic only
+};
+
+core::Doc instReprPhase(const Phase& p, const core::Nat& precedence);
+bool instBEqPhase(const Phase& a, const Phase& b);
+
+struct Seat {
+  core::Text name;
+  Phase phase;
+
+  static core::Nat ctorIdx(const Seat& seat);
+};
+
+// Record printer; the phase stands bare at precedence 0 and the seat's own precedence is
+// ignored.
+core::Doc instReprSeat(const Seat& seat, const core::Nat& precedence);
+// Names first; equal names answer what the phases' equality answers.
+bool instBEqSeat(const Seat& a, const Seat& b);
+
+// Plain records without operations beyond their constructor code.
+struct ExactRank {
+  core::Nat rank;
+
+  static core::Nat ctorIdx(const ExactRank& value);
+};
+
+struct Approach {
+  Direction direction;
+
+  static core::Nat ctorIdx(const Approach& value);
+};
+
+}  // namespace QZBrastovin::Foundation::Directed
 
 core::Outcome<void> initialize_QZBrastovin_Foundation_Directed(bool builtin);

@@ -1,6 +1,68 @@
 #pragma once
-#include "core/Init.hpp"
+// Symbolic expressions over integer constants and named symbols, with sum, product and
+// power to a natural exponent; a printer, a structural equality and a derivative that
+// simplifies nothing. Every operation works with explicit stacks, so trees of any depth
+// are built, compared, differentiated, printed and destroyed without deep recursion.
+#include <cstdint>
+#include <memory>
 
-namespace QZBrastovin::Foundation::Symbolic {}  // namespace QZBrastovin::Foundation::Symbolic
+#include "core/Doc.hpp"
+#include "core/Init.hpp"
+#include "core/Int.hpp"
+#include "core/Nat.hpp"
+#include "core/Text.hpp"
+
+namespace QZBrastovin::Foundation::Symbolic {
+
+// An immutable expression tree; copies share their nodes, so copying is constant time and
+// sub-expressions may be shared between trees. A moved-from Expr may only be assigned to or
+// destroyed.
+class Expr {
+ public:
+  // Constructor codes in declaration order.
+  enum class Kind : std::uint8_t { constant = 0, symbol = 1, add = 2, mul = 3, power = 4 };
+
+  static Expr constant(core::Int value);
+  static Expr symbol(core::Text name);
+  static Expr add(Expr left, Expr right);
+  static Expr mul(Expr left, Expr right);
+  static Expr power(Expr base, core::Nat exponent);
+
+  // The constructor code, 0 to 4.
+  static core::Nat ctorIdx(const Expr& e);
+
+  Kind kind() const noexcept;
+  // Each accessor requires the matching kind (std::bad_variant_access otherwise).
+  const core::Int& constantValue() const;  // constant
+  const core::Text& symbolName() const;    // symbol
+  const Expr& left() const;                // add, mul
+  const Expr& right() const;               // add, mul
+  const Expr& base() const;                // power
+  const core::Nat& exponent() const;       // power
+
+  // Whether both handles refer to the very same node (shared, not merely equal).
+  bool sharesNodeWith(const Expr& other) const noexcept { return node_ == other.node_; }
+
+  struct Node;
+
+ private:
+  explicit Expr(std::shared_ptr<const Node> node) noexcept : node_(std::move(node)) {}
+  std::shared_ptr<const Node> node_;
+};
+
+// The constructor printer: the qualified constructor name and its arguments, each printed
+// at argument precedence; parenthesised at precedence 1024 or more.
+core::Doc instReprExpr(const Expr& e, const core::Nat& precedence);
+// Structural equality; answers no at the first difference, never rearranges anything.
+bool instBEqExpr(const Expr& a, const Expr& b);
+
+// The derivative with respect to the symbol named `variable`, node by node by the sum,
+// product and power rules, simplifying nothing. Input sub-expressions that a rule repeats
+// are shared into the result, not copied.
+Expr derivative(const core::Text& variable, const Expr& e);
+// Differentiates symbol `variable` by itself and compares the result with constant 1.
+bool derivativeSymbolSelfChecks(const core::Text& variable);
+
+}  // namespace QZBrastovin::Foundation::Symbolic
 
 core::Outcome<void> initialize_QZBrastovin_Foundation_Symbolic(bool builtin);

@@ -1,0 +1,119 @@
+// Derivative and structural equality of symbolic expressions on a deep tree (a chain of
+// sums and products, one level per node) and on a wide tree (a balanced tree of sums), at
+// 10^4, 10^5 and 10^6 nodes. Linear work shows as a constant time per node across sizes;
+// the fitted complexity is reported as O(N) with its coefficient.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdlib>
+
+#include <vector>
+
+#include "QZBrastovin.hpp"
+
+namespace {
+
+using QZBrastovin::Foundation::Symbolic::Expr;
+namespace S = QZBrastovin::Foundation::Symbolic;
+
+// Alternating add and mul, each level with a symbol on the right: about 2n nodes.
+Expr deepTree(std::int64_t levels) {
+  Expr e = Expr::symbol("x");
+  for (std::int64_t i = 0; i < levels; ++i) {
+    e = (i % 2 == 0) ? Expr::add(std::move(e), Expr::symbol("x"))
+                     : Expr::mul(std::move(e), Expr::symbol("y"));
+  }
+  return e;
+}
+
+// A balanced tree of adds over n leaves, built level by level: about 2n nodes.
+Expr wideTree(std::int64_t leaves) {
+  std::vector<Expr> level;
+  level.reserve(static_cast<std::size_t>(leaves));
+  for (std::int64_t i = 0; i < leaves; ++i) {
+    level.push_back(i % 2 == 0 ? Expr::symbol("x") : Expr::constant(i));
+  }
+  while (level.size() > 1) {
+    std::vector<Expr> next;
+    next.reserve(level.size() / 2 + 1);
+    for (std::size_t i = 0; i + 1 < level.size(); i += 2) {
+      next.push_back(Expr::add(level[i], level[i + 1]));
+    }
+    if (level.size() % 2 == 1) next.push_back(level.back());
+    level = std::move(next);
+  }
+  return level.front();
+}
+
+void init() {
+  static const bool ready = initialize_QZBrastovin_Foundation_Symbolic(true).ok();
+  if (!ready) std::abort();
+}
+
+template <Expr (*Build)(std::int64_t)>
+void BM_Derivative(benchmark::State& state) {
+  init();
+  const Expr e = Build(state.range(0));
+  // One untimed run first, so that every size is measured with the allocator already
+  // holding the memory, rather than the largest one paying for fresh pages alone.
+  benchmark::DoNotOptimize(S::derivative("x", e));
+  for (auto _ : state) {
+    Expr d = S::derivative("x", e);  // built and destroyed in every iteration
+    benchmark::DoNotOptimize(d);
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+template <Expr (*Build)(std::int64_t)>
+void BM_Equality(benchmark::State& state) {
+  init();
+  const Expr a = Build(state.range(0));
+  const Expr b = Build(state.range(0));  // equal, but no node in common
+  for (auto _ : state) benchmark::DoNotOptimize(S::instBEqExpr(a, b));
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Baseline in the same run: building the tree and letting it go.
+template <Expr (*Build)(std::int64_t)>
+void BM_BuildAndDestroy(benchmark::State& state) {
+  init();
+  benchmark::DoNotOptimize(Build(state.range(0)));  // untimed warm-up, as above
+  for (auto _ : state) {
+    Expr e = Build(state.range(0));
+    benchmark::DoNotOptimize(e);
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10'000)
+      ->Arg(100'000)
+      ->Arg(1'000'000)
+      ->Complexity(benchmark::oN)
+      ->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_BuildAndDestroy<deepTree>)->Apply(sizes);
+BENCHMARK(BM_Derivative<deepTree>)->Apply(sizes);
+BENCHMARK(BM_Equality<deepTree>)->Apply(sizes);
+BENCHMARK(BM_BuildAndDestroy<wideTree>)->Apply(sizes);
+BENCHMARK(BM_Derivative<wideTree>)->Apply(sizes);
+BENCHMARK(BM_Equality<wideTree>)->Apply(sizes);
+
+}  // namespace
+
+// The allocator keeps what it was given instead of handing large blocks back to the system
+// after every call: otherwise the largest sizes alone would pay, on every iteration, for
+// fresh pages under their (depth-sized) work stacks and result trees.
+int main(int argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

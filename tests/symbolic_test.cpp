@@ -1,0 +1,382 @@
+// Symbolic expressions: the constructor printer, structural equality, the derivative rules
+// with their sharing of input sub-expressions, and trees a million levels deep.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "QZBrastovin.hpp"
+
+namespace {
+
+// The decimal digits of ten to the given power.
+std::string tenTo(std::size_t exponent) {
+  std::string digits(exponent + 1, '0');
+  digits[0] = '1';
+  return digits;
+}
+
+std::string minusTenTo(std::size_t exponent) {
+  std::string digits = "-";
+  digits += tenTo(exponent);
+  return digits;
+}
+
+using core::Int;
+using core::Nat;
+using QZBrastovin::Foundation::Symbolic::Expr;
+namespace S = QZBrastovin::Foundation::Symbolic;
+
+class SymbolicTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(initialize_QZBrastovin_Foundation_Symbolic(true).ok()); }
+};
+
+Expr c(std::int64_t v) {
+  return Expr::constant(v);
+}
+Expr s(const char* name) {
+  return Expr::symbol(name);
+}
+Expr add(Expr a, Expr b) {
+  return Expr::add(std::move(a), std::move(b));
+}
+Expr mul(Expr a, Expr b) {
+  return Expr::mul(std::move(a), std::move(b));
+}
+Expr pw(Expr b, Nat n) {
+  return Expr::power(std::move(b), std::move(n));
+}
+
+std::string render(const Expr& e, const Nat& precedence = 0) {
+  return core::render(S::instReprExpr(e, precedence));
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out(1);
+  for (char ch : text) {
+    if (ch == '\n') {
+      out.emplace_back();
+    } else {
+      out.back() += ch;
+    }
+  }
+  return out;
+}
+
+const Nat kTwoTo64 = Nat::fromDecimal("18446744073709551616");
+const std::string kConstant = "QZBrastovin.Foundation.Symbolic.Expr.constant";
+const std::string kSymbol = "QZBrastovin.Foundation.Symbolic.Expr.symbol";
+const std::string kAdd = "QZBrastovin.Foundation.Symbolic.Expr.add";
+const std::string kMul = "QZBrastovin.Foundation.Symbolic.Expr.mul";
+const std::string kPower = "QZBrastovin.Foundation.Symbolic.Expr.power";
+
+TEST_F(SymbolicTest, OneLinePrintedTexts) {
+  struct Case {
+    Expr e;
+    Nat precedence;
+    std::string text;
+    std::size_t columns;
+  };
+  const std::vector<Case> cases = {
+      {c(5), 0, kConstant + " 5", 47},
+      {c(0), 0, kConstant + " 0", 47},
+      {c(-3), 0, kConstant + " (-3)", 50},
+      {c(-3), 1023, kConstant + " (-3)", 50},
+      {c(-3), 1024, "(" + kConstant + " (-3))", 52},
+      {s("x"), 0, kSymbol + " \"x\"", 47},
+      {s(""), 0, kSymbol + " \"\"", 46},
+      {s("a\"b\\c\nd\re'"), 0, kSymbol + " \"a\\\"b\\\\c\\nd\\x0de'\"", 62},
+      {pw(s("x"), 2), 0, kPower + " (" + kSymbol + " \"x\") 2", 94},
+      {pw(s("x"), 2), 1024, "(" + kPower + " (" + kSymbol + " \"x\") 2)", 96},
+      {pw(s("x"), 2), 5000, "(" + kPower + " (" + kSymbol + " \"x\") 2)", 96},
+      {pw(s("x"), 2), kTwoTo64, "(" + kPower + " (" + kSymbol + " \"x\") 2)", 96},
+      {pw(c(-2), kTwoTo64), 0, kPower + " (" + kConstant + " (-2)) 18446744073709551616", 116},
+  };
+  for (const Case& k : cases) {
+    const std::string text = render(k.e, k.precedence);
+    EXPECT_EQ(text, k.text);
+    EXPECT_EQ(text.size(), k.columns) << text;
+  }
+}
+
+TEST_F(SymbolicTest, ApplicationsWiderThanTheLineBreakBeforeEachArgument) {
+  EXPECT_EQ(
+      lines(render(add(c(-3), s("x")))),
+      (std::vector<std::string>{kAdd, "  (" + kConstant + " (-3))", "  (" + kSymbol + " \"x\")"}));
+  EXPECT_EQ(lines(render(add(c(-3), s("x")), 1024)),
+            (std::vector<std::string>{"(" + kAdd, "  (" + kConstant + " (-3))",
+                                      "  (" + kSymbol + " \"x\"))"}));
+  EXPECT_EQ(lines(render(mul(c(0), c(1)))),
+            (std::vector<std::string>{kMul, "  (" + kConstant + " 0)", "  (" + kConstant + " 1)"}));
+  // Columns count code points: 120 columns holding one two-byte letter stay on one line.
+  const std::string name(26, 'e');
+  EXPECT_EQ(render(pw(Expr::symbol(name + "\xc3\xa9"), 2)),
+            kPower + " (" + kSymbol + " \"" + name + "\xc3\xa9\") 2");
+  EXPECT_EQ(lines(render(pw(Expr::symbol(name + "\xc3\xa9" + "e"), 2))).size(), 3U);
+}
+
+TEST_F(SymbolicTest, NestedArgumentsAreIndentedByTheirParentheses) {
+  const Expr wide = mul(add(s("alpha"), s("beta")), pw(s("gamma"), 3));
+  EXPECT_EQ(lines(render(wide)), (std::vector<std::string>{
+                                     kMul,
+                                     "  (" + kAdd,
+                                     "    (" + kSymbol + " \"alpha\")",
+                                     "    (" + kSymbol + " \"beta\"))",
+                                     "  (" + kPower + " (" + kSymbol + " \"gamma\") 3)",
+                                 }));
+}
+
+TEST_F(SymbolicTest, ConstructorCodes) {
+  EXPECT_EQ(Expr::ctorIdx(c(-1)), Nat(0));
+  EXPECT_EQ(Expr::ctorIdx(s("x")), Nat(1));
+  EXPECT_EQ(Expr::ctorIdx(add(c(1), c(2))), Nat(2));
+  EXPECT_EQ(Expr::ctorIdx(mul(c(1), c(2))), Nat(3));
+  EXPECT_EQ(Expr::ctorIdx(pw(c(1), 0)), Nat(4));
+}
+
+TEST_F(SymbolicTest, StructuralEquality) {
+  struct Case {
+    Expr a;
+    Expr b;
+    bool equal;
+  };
+  const Expr big = Expr::constant(Int::fromDecimal(minusTenTo(40)));
+  const std::vector<Case> cases = {
+      {s("x"), s("x"), true},
+      {s("x"), s("X"), false},
+      {s(""), s(""), true},
+      {s(""), c(0), false},
+      {c(2), pw(c(2), 1), false},
+      {c(2), c(-2), false},
+      {big, Expr::constant(Int::fromDecimal(minusTenTo(40))), true},
+      {big, Expr::constant(Int::fromDecimal(minusTenTo(39) + "1")), false},
+      {add(s("x"), s("y")), add(s("y"), s("x")), false},
+      {add(s("x"), s("x")), add(s("x"), s("x")), true},
+      {add(s("x"), s("y")), mul(s("x"), s("y")), false},
+      {mul(s("x"), c(1)), mul(s("x"), c(1)), true},
+      {mul(s("x"), c(1)), mul(s("x"), c(2)), false},
+      {pw(s("x"), 2), pw(s("x"), 2), true},
+      {pw(s("x"), 2), pw(s("x"), 3), false},
+      {pw(s("x"), kTwoTo64), pw(s("x"), kTwoTo64), true},
+      {pw(s("x"), kTwoTo64), pw(s("y"), kTwoTo64), false},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(S::instBEqExpr(k.a, k.b), k.equal) << render(k.a) << "\nvs\n" << render(k.b);
+    EXPECT_EQ(S::instBEqExpr(k.b, k.a), k.equal) << render(k.b) << "\nvs\n" << render(k.a);
+  }
+}
+
+TEST_F(SymbolicTest, DerivativeRulesBuildExactlyTheWrittenShapes) {
+  struct Case {
+    const char* variable;
+    Expr e;
+    Expr expected;
+  };
+  const Expr x = s("x");
+  const std::vector<Case> cases = {
+      {"x", mul(s("x"), s("y")), add(mul(c(1), s("y")), mul(s("x"), c(0)))},
+      {"x", pw(s("x"), 0), c(0)},
+      {"x", pw(s("x"), 1), mul(mul(c(1), pw(s("x"), 0)), c(1))},
+      {"x", pw(s("x"), 2), mul(mul(c(2), pw(s("x"), 1)), c(1))},
+      {"x", pw(s("x"), 3), mul(mul(c(3), pw(s("x"), 2)), c(1))},
+      {"x", s("y"), c(0)},
+      {"x", pw(s("y"), 3), mul(mul(c(3), pw(s("y"), 2)), c(0))},
+      {"x", c(-5), c(0)},
+      {"x", s("X"), c(0)},
+      {"X", s("X"), c(1)},
+      {"", s(""), c(1)},
+      {"", s("x"), c(0)},
+      {"x", s(""), c(0)},
+      {"x", add(s("x"), c(7)), add(c(1), c(0))},
+      {"x", mul(s("x"), s("x")), add(mul(c(1), s("x")), mul(s("x"), c(1)))},
+      {"x", pw(add(s("x"), c(1)), 0), c(0)},
+      {"x", mul(pw(s("x"), 0), pw(s("x"), 0)),
+       add(mul(c(0), pw(s("x"), 0)), mul(pw(s("x"), 0), c(0)))},
+      {"x", pw(mul(c(2), s("x")), 2),
+       mul(mul(c(2), pw(mul(c(2), s("x")), 1)), add(mul(c(0), s("x")), mul(c(2), c(1))))},
+      {"x", pw(s("x"), kTwoTo64),
+       mul(mul(Expr::constant(Int(kTwoTo64)), pw(s("x"), Nat::fromDecimal("18446744073709551615"))),
+           c(1))},
+  };
+  for (const Case& k : cases) {
+    const Expr d = S::derivative(k.variable, k.e);
+    EXPECT_TRUE(S::instBEqExpr(d, k.expected)) << "d/d\"" << k.variable << "\" of\n"
+                                               << render(k.e) << "\ngave\n"
+                                               << render(d) << "\nexpected\n"
+                                               << render(k.expected);
+  }
+}
+
+TEST_F(SymbolicTest, DerivativeReusesTheInputSubExpressions) {
+  const Expr a = add(s("x"), c(1));
+  const Expr b = pw(s("y"), 2);
+  const Expr product = S::derivative("x", mul(a, b));
+  // add (mul (d a) b) (mul a (d b))
+  EXPECT_TRUE(product.left().right().sharesNodeWith(b));
+  EXPECT_TRUE(product.right().left().sharesNodeWith(a));
+
+  const Expr powered = S::derivative("x", pw(a, 5));
+  // mul (mul (constant 5) (power a 4)) (d a)
+  EXPECT_TRUE(powered.left().right().base().sharesNodeWith(a));
+  EXPECT_EQ(powered.left().right().exponent(), Nat(4));
+}
+
+TEST_F(SymbolicTest, LeafResultsAreTheInitialisersConstants) {
+  const Expr d = S::derivative("x", add(s("x"), add(s("x"), mul(c(4), s("y")))));
+  // add 1 (add 1 (add (mul 0 y) (mul 4 0)))
+  EXPECT_TRUE(d.left().sharesNodeWith(d.right().left()));
+  EXPECT_TRUE(d.right().right().left().left().sharesNodeWith(d.right().right().right().right()));
+  EXPECT_TRUE(S::instBEqExpr(d.left(), c(1)));
+  EXPECT_TRUE(S::instBEqExpr(d.right().right().left().left(), c(0)));
+}
+
+TEST(SymbolicBeforeInitialisation, DerivativeBuildsItsLeavesOnTheSpot) {
+  const Expr d = S::derivative("x", mul(Expr::symbol("x"), Expr::symbol("y")));
+  EXPECT_TRUE(S::instBEqExpr(d, add(mul(c(1), s("y")), mul(s("x"), c(0)))));
+  EXPECT_TRUE(S::derivativeSymbolSelfChecks("x"));
+}
+
+TEST_F(SymbolicTest, SelfCheckHoldsForEveryText) {
+  for (const char* v : {"x", "", "X", "\xc3\xa9", "a b\n\"", "long name with spaces"}) {
+    EXPECT_TRUE(S::derivativeSymbolSelfChecks(v)) << v;
+  }
+}
+
+TEST_F(SymbolicTest, InitialiserRunsOnceAfterTheCore) {
+  ASSERT_TRUE(initialize_QZBrastovin_Foundation_Symbolic(true).ok());
+  EXPECT_EQ(core::constructionLog(),
+            (std::vector<std::string>{"core", "QZBrastovin.Foundation.Symbolic"}));
+}
+
+// Deep trees: a million levels, far beyond what recursion on the default stack survives.
+constexpr std::size_t kDepth = 1'000'000;
+
+// add (add (... (add x (constant 1)) ...) (constant depth - 1)) (constant depth)
+Expr addChain(std::size_t depth, const char* innermost = "x") {
+  Expr e = Expr::symbol(innermost);
+  for (std::size_t i = 1; i <= depth; ++i) e = Expr::add(std::move(e), Expr::constant(Int(i)));
+  return e;
+}
+
+// power (power (... (power x 2) ...) 2) 2
+Expr powerChain(std::size_t depth) {
+  Expr e = Expr::symbol("x");
+  for (std::size_t i = 0; i < depth; ++i) e = Expr::power(std::move(e), 2);
+  return e;
+}
+
+TEST_F(SymbolicTest, MillionLevelAddChain) {
+  Expr chain = addChain(kDepth);
+  {
+    const Expr copy = chain;
+    EXPECT_TRUE(S::instBEqExpr(copy, chain));
+  }
+  EXPECT_TRUE(S::instBEqExpr(chain, addChain(kDepth)));
+  EXPECT_FALSE(S::instBEqExpr(chain, addChain(kDepth, "y")));  // differs only at the bottom
+  EXPECT_FALSE(S::instBEqExpr(chain, addChain(kDepth - 1)));
+
+  Expr d = S::derivative("x", chain);
+  Expr expected = Expr::constant(1);
+  for (std::size_t i = 1; i <= kDepth; ++i) expected = Expr::add(std::move(expected), c(0));
+  EXPECT_TRUE(S::instBEqExpr(d, expected));
+  chain = c(0);  // the input goes first; the derivative and the expectation stay intact
+  EXPECT_TRUE(S::instBEqExpr(d, expected));
+}
+
+TEST_F(SymbolicTest, MillionLevelPowerChainDerivativeSharesEveryBase) {
+  Expr chain = powerChain(kDepth);
+  const Expr d = S::derivative("x", chain);
+  // Level by level: mul (mul (constant 2) (power b 1)) (d b), with b the input's own base.
+  const Expr* input = &chain;
+  const Expr* result = &d;
+  std::size_t levels = 0;
+  bool shapesHold = true;
+  while (input->kind() == Expr::Kind::power && shapesHold) {
+    shapesHold = result->kind() == Expr::Kind::mul &&
+                 result->left().right().base().sharesNodeWith(input->base()) &&
+                 result->left().right().exponent() == Nat(1) &&
+                 result->left().left().constantValue() == Int(2);
+    result = &result->right();
+    input = &input->base();
+    ++levels;
+  }
+  EXPECT_TRUE(shapesHold);
+  EXPECT_EQ(levels, kDepth);
+  EXPECT_TRUE(S::instBEqExpr(*result, c(1)));
+  EXPECT_TRUE(S::instBEqExpr(chain, powerChain(kDepth)));
+  chain = c(0);  // the shared bases now live only inside the derivative
+}
+
+TEST_F(SymbolicTest, MillionLevelMulChainIsDifferentiatedInLinearShape) {
+  // mul (... (mul x x) ...) x: each level reuses its left factor in the right summand.
+  Expr chain = Expr::symbol("x");
+  for (std::size_t i = 0; i < kDepth; ++i) chain = Expr::mul(std::move(chain), s("x"));
+  const Expr d = S::derivative("x", chain);
+  const Expr* input = &chain;
+  const Expr* result = &d;
+  bool shared = true;
+  for (std::size_t i = 0; i < kDepth && shared; ++i) {
+    shared = result->right().left().sharesNodeWith(input->left());
+    result = &result->left().left();
+    input = &input->left();
+  }
+  EXPECT_TRUE(shared);
+  EXPECT_TRUE(S::instBEqExpr(*result, c(1)));
+}
+
+TEST_F(SymbolicTest, DocumentOfAHundredThousandLevelsIsBuiltAndReleased) {
+  // Rendering such a tree is quadratic in its output (the indentation grows with depth), so
+  // only the document is built here: far deeper than recursion on the default stack allows.
+  const Expr chain = powerChain(100'000);
+  core::Doc doc = S::instReprExpr(chain, 0);
+  EXPECT_NE(doc.node(), nullptr);
+  doc = core::Doc::empty();
+}
+
+// The straightforward recursive printer, as a reference at depths recursion handles.
+core::Doc referencePrint(const Expr& e, const Nat& precedence) {
+  const Nat& arg = core::argumentPrecedence();
+  switch (e.kind()) {
+    case Expr::Kind::constant:
+      return core::reprConstructor(kConstant, {core::reprInt(e.constantValue(), arg)}, precedence);
+    case Expr::Kind::symbol:
+      return core::reprConstructor(kSymbol, {core::reprText(e.symbolName())}, precedence);
+    case Expr::Kind::add:
+      return core::reprConstructor(
+          kAdd, {referencePrint(e.left(), arg), referencePrint(e.right(), arg)}, precedence);
+    case Expr::Kind::mul:
+      return core::reprConstructor(
+          kMul, {referencePrint(e.left(), arg), referencePrint(e.right(), arg)}, precedence);
+    case Expr::Kind::power:
+      return core::reprConstructor(
+          kPower, {referencePrint(e.base(), arg), core::reprNat(e.exponent())}, precedence);
+  }
+  return core::Doc::empty();
+}
+
+TEST_F(SymbolicTest, DeepTreesPrintLikeTheRecursiveDefinition) {
+  const std::vector<Expr> trees = {
+      addChain(400), powerChain(400), S::derivative("x", powerChain(150)),
+      S::derivative("x", mul(mul(addChain(30), pw(s("x"), 3)), c(-7)))};
+  for (const Expr& e : trees) {
+    for (const Nat& precedence : {Nat(0), Nat(1024)}) {
+      EXPECT_EQ(render(e, precedence), core::render(referencePrint(e, precedence)));
+    }
+  }
+  // Past the line width every group breaks: 400 header lines, the symbol over two lines
+  // at the deepest indentation, then each exponent on a line of its own.
+  std::vector<std::string> expected;
+  for (std::size_t level = 0; level < 400; ++level) {
+    expected.push_back(std::string(2 * level, ' ') + (level > 0 ? "(" : "") + kPower);
+  }
+  expected.push_back(std::string(800, ' ') + "(" + kSymbol);
+  expected.push_back(std::string(802, ' ') + "\"x\")");
+  for (std::size_t level = 400; level-- > 0;) {
+    expected.push_back(std::string(2 * level + 2, ' ') + (level > 0 ? "2)" : "2"));
+  }
+  EXPECT_EQ(lines(render(powerChain(400))), expected);
+}
+
+}  // namespace
