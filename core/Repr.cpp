@@ -139,10 +139,8 @@ Doc reprConstructor(std::string_view name, std::initializer_list<Doc> arguments,
   const Pieces& p = pieces();
   Doc application = Doc::text(Text(name));
   for (const Doc& argument : arguments) application = std::move(application) + p.line + argument;
-  bool bracketed = parenthesizes(precedence);
-  Doc grouped = Doc::group(Doc::nest(bracketed ? 1 : 2, std::move(application)));
-  if (!bracketed) return grouped;
-  return Doc::group(Doc::nest(1, p.open + std::move(grouped) + p.close));
+  Doc grouped = Doc::group(Doc::nest(parenthesizes(precedence) ? 1 : 2, std::move(application)));
+  return parenthesized(std::move(grouped), precedence);
 }
 
 bool equalTexts(const Text& a, const Text& b) noexcept {
