@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "QZBrastovin.hpp"
+#include "tests/TestText.hpp"
 
 namespace {
+
+using test_text::lines;
 
 namespace CF = QZBrastovin::CertificateFormulas;
 using CF::FormulaRecord;
@@ -63,18 +66,6 @@ const std::vector<std::array<std::size_t, 5>> kExpectedLengths = {
 constexpr std::array<core::Text FormulaRecord::*, 5> kFields = {
     &FormulaRecord::id, &FormulaRecord::work, &FormulaRecord::role, &FormulaRecord::formula,
     &FormulaRecord::source};
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result(1);
-  for (char c : text) {
-    if (c == '\n') {
-      result.emplace_back();
-    } else {
-      result.back() += c;
-    }
-  }
-  return result;
-}
 
 std::string render(const FormulaRecord& record, std::size_t width = 120) {
   return core::render(CF::instReprFormulaRecord(record, 0), width);

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "QZBrastovin.hpp"
+#include "tests/TestText.hpp"
 
 namespace {
+
+using test_text::lines;
 
 using core::Nat;
 namespace D = QZBrastovin::Foundation::Directed;
@@ -23,18 +26,6 @@ class DirectedTest : public ::testing::Test {
 const Nat kTwoTo64 = Nat::fromDecimal("18446744073709551616");
 const std::vector<Direction> kDirections = {Direction::fromLeft, Direction::fromRight,
                                             Direction::bilateral};
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out(1);
-  for (char ch : text) {
-    if (ch == '\n') {
-      out.emplace_back();
-    } else {
-      out.back() += ch;
-    }
-  }
-  return out;
-}
 
 TEST_F(DirectedTest, DirectionCodesAndConversions) {
   static_assert(Direction::fromLeft.code() == 0 && Direction::fromRight.code() == 1 &&

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "QZBrastovin.hpp"
+#include "tests/TestText.hpp"
 
 namespace {
+
+using test_text::lines;
 
 using QZBrastovin::Gate;
 using QZBrastovin::Standing;
@@ -31,18 +34,6 @@ Gate gateOf(unsigned bits) {
 }
 
 constexpr unsigned allBits = 0xffu;  // every criterion holds
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result(1);
-  for (char c : text) {
-    if (c == '\n') {
-      result.emplace_back();
-    } else {
-      result.back() += c;
-    }
-  }
-  return result;
-}
 
 const core::Nat kBeyondWord = core::Nat::fromDecimal("18446744073709551616");  // 2^64
 

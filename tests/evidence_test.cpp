@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "QZBrastovin.hpp"
+#include "tests/TestText.hpp"
 
 namespace {
+
+using test_text::lines;
 
 namespace EV = QZBrastovin::Evidence;
 using EV::Evidence;
@@ -33,18 +36,6 @@ Evidence evidenceOf(unsigned bits, core::Text id = "E") {
 }
 
 constexpr unsigned kAllCriteria = 0b11111u;
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result(1);
-  for (char c : text) {
-    if (c == '\n') {
-      result.emplace_back();
-    } else {
-      result.back() += c;
-    }
-  }
-  return result;
-}
 
 class EvidenceTest : public ::testing::Test {
  protected:

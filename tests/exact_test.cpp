@@ -6,21 +6,13 @@
 #include <vector>
 
 #include "QZBrastovin.hpp"
+#include "tests/TestText.hpp"
 
 namespace {
 
-// The decimal digits of ten to the given power.
-std::string tenTo(std::size_t exponent) {
-  std::string digits(exponent + 1, '0');
-  digits[0] = '1';
-  return digits;
-}
-
-std::string minusTenTo(std::size_t exponent) {
-  std::string digits = "-";
-  digits += tenTo(exponent);
-  return digits;
-}
+using test_text::lines;
+using test_text::minusTenTo;
+using test_text::tenTo;
 
 using core::Int;
 using core::Nat;
@@ -46,18 +38,6 @@ std::string text(const RationalRaw& r) {
 
 std::string render(const RationalRaw& r, const Nat& precedence = 0) {
   return core::render(E::instReprRationalRaw(r, precedence));
-}
-
-std::vector<std::string> lines(const std::string& s) {
-  std::vector<std::string> out(1);
-  for (char c : s) {
-    if (c == '\n') {
-      out.emplace_back();
-    } else {
-      out.back() += c;
-    }
-  }
-  return out;
 }
 
 const std::string kTenTo30 = tenTo(30);

@@ -7,21 +7,13 @@
 #include <vector>
 
 #include "QZBrastovin.hpp"
+#include "tests/TestText.hpp"
 
 namespace {
 
-// The decimal digits of ten to the given power.
-std::string tenTo(std::size_t exponent) {
-  std::string digits(exponent + 1, '0');
-  digits[0] = '1';
-  return digits;
-}
-
-std::string minusTenTo(std::size_t exponent) {
-  std::string digits = "-";
-  digits += tenTo(exponent);
-  return digits;
-}
+using test_text::lines;
+using test_text::minusTenTo;
+using test_text::tenTo;
 
 using core::Int;
 using core::Nat;
@@ -51,18 +43,6 @@ Expr pw(Expr b, Nat n) {
 
 std::string render(const Expr& e, const Nat& precedence = 0) {
   return core::render(S::instReprExpr(e, precedence));
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out(1);
-  for (char ch : text) {
-    if (ch == '\n') {
-      out.emplace_back();
-    } else {
-      out.back() += ch;
-    }
-  }
-  return out;
 }
 
 const Nat kTwoTo64 = Nat::fromDecimal("18446744073709551616");
