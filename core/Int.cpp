@@ -124,37 +124,30 @@ void Int::toMpz(mpz_ptr out) const {
   }
 }
 
-Int Int::addBeyondWord(const Int& a, const Int& b) {
-  if (bothWords(a, b)) return Int(bigFromWide(Int128{a.small_} + b.small_));
+Int Int::applyBeyondWord(const Int& a, const Int& b,
+                         void (*operation)(mpz_ptr, mpz_srcptr, mpz_srcptr)) {
   const MpzOperand left(a.big_, wordMagnitude(a.small_), a.small_ < 0);
   const MpzOperand right(b.big_, wordMagnitude(b.small_), b.small_ < 0);
   ScratchMpz result;
-  mpz_add(result.value, left.get(), right.get());
+  operation(result.value, left.get(), right.get());
   std::int64_t word;
   if (auto* big = adoptBeyondInt64(result, word)) return Int(big);
   return Int(word);
+}
+
+Int Int::addBeyondWord(const Int& a, const Int& b) {
+  if (bothWords(a, b)) return Int(bigFromWide(Int128{a.small_} + b.small_));
+  return applyBeyondWord(a, b, mpz_add);
 }
 
 Int Int::subtractBeyondWord(const Int& a, const Int& b) {
   if (bothWords(a, b)) return Int(bigFromWide(Int128{a.small_} - b.small_));
-  const MpzOperand left(a.big_, wordMagnitude(a.small_), a.small_ < 0);
-  const MpzOperand right(b.big_, wordMagnitude(b.small_), b.small_ < 0);
-  ScratchMpz result;
-  mpz_sub(result.value, left.get(), right.get());
-  std::int64_t word;
-  if (auto* big = adoptBeyondInt64(result, word)) return Int(big);
-  return Int(word);
+  return applyBeyondWord(a, b, mpz_sub);
 }
 
 Int Int::multiplyBeyondWord(const Int& a, const Int& b) {
   if (bothWords(a, b)) return Int(bigFromWide(Int128{a.small_} * b.small_));
-  const MpzOperand left(a.big_, wordMagnitude(a.small_), a.small_ < 0);
-  const MpzOperand right(b.big_, wordMagnitude(b.small_), b.small_ < 0);
-  ScratchMpz result;
-  mpz_mul(result.value, left.get(), right.get());
-  std::int64_t word;
-  if (auto* big = adoptBeyondInt64(result, word)) return Int(big);
-  return Int(word);
+  return applyBeyondWord(a, b, mpz_mul);
 }
 
 Int Int::negateBeyondWord(const Int& a) {

@@ -111,6 +111,9 @@ class Int {
   // Out-of-line paths for shared GMP numbers and for results beyond the int64 range.
   static detail::BigNumber* bigFromNat(const Nat& value);
   Int& assignShared(const Int& other) noexcept;
+  // A GMP operation on two values; the result comes back inline when it fits the word.
+  static Int applyBeyondWord(const Int& a, const Int& b,
+                             void (*operation)(mpz_ptr, mpz_srcptr, mpz_srcptr));
   static Int addBeyondWord(const Int& a, const Int& b);
   static Int subtractBeyondWord(const Int& a, const Int& b);
   static Int multiplyBeyondWord(const Int& a, const Int& b);

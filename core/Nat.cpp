@@ -173,14 +173,19 @@ Nat Nat::addBeyondWord(const Nat& a, const Nat& b) {
   return Nat(detail::adopt(result));  // the word overflowed, or an operand is 2^64 or more
 }
 
-Nat Nat::subtractBeyondWord(const Nat& a, const Nat& b) {
-  if (a <= b) return Nat();
+Nat Nat::applyBeyondWord(const Nat& a, const Nat& b,
+                         void (*operation)(mpz_ptr, mpz_srcptr, mpz_srcptr)) {
   const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
   ScratchMpz result;
-  mpz_sub(result.value, left.get(), right.get());
+  operation(result.value, left.get(), right.get());
   std::uint64_t word;
   if (auto* big = adoptBeyondWord(result, word)) return Nat(big);
   return fromUnsigned(word);
+}
+
+Nat Nat::subtractBeyondWord(const Nat& a, const Nat& b) {
+  if (a <= b) return Nat();
+  return applyBeyondWord(a, b, mpz_sub);
 }
 
 Nat Nat::multiplyBeyondWord(const Nat& a, const Nat& b) {
@@ -197,22 +202,12 @@ Nat Nat::multiplyBeyondWord(const Nat& a, const Nat& b) {
 
 Nat Nat::divideBeyondWord(const Nat& a, const Nat& b) {
   if (b.isZero() || a < b) return Nat();
-  const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
-  ScratchMpz result;
-  mpz_tdiv_q(result.value, left.get(), right.get());
-  std::uint64_t word;
-  if (auto* big = adoptBeyondWord(result, word)) return Nat(big);
-  return fromUnsigned(word);
+  return applyBeyondWord(a, b, mpz_tdiv_q);
 }
 
 Nat Nat::remainderBeyondWord(const Nat& a, const Nat& b) {
   if (b.isZero() || a < b) return a;
-  const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
-  ScratchMpz result;
-  mpz_tdiv_r(result.value, left.get(), right.get());
-  std::uint64_t word;
-  if (auto* big = adoptBeyondWord(result, word)) return Nat(big);
-  return fromUnsigned(word);
+  return applyBeyondWord(a, b, mpz_tdiv_r);
 }
 
 Nat Nat::shiftLeftBeyondWord(const Nat& a, std::uint64_t bits) {

@@ -134,6 +134,9 @@ class Nat {
   static void retainBig(detail::BigNumber* big) noexcept;
   static void releaseBig(detail::BigNumber* big) noexcept;
   Nat& assignShared(const Nat& other) noexcept;
+  // A GMP operation on two values; the result comes back inline when it fits the word.
+  static Nat applyBeyondWord(const Nat& a, const Nat& b,
+                             void (*operation)(mpz_ptr, mpz_srcptr, mpz_srcptr));
   static Nat addBeyondWord(const Nat& a, const Nat& b);
   static Nat subtractBeyondWord(const Nat& a, const Nat& b);
   static Nat multiplyBeyondWord(const Nat& a, const Nat& b);
