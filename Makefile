@@ -1,4 +1,5 @@
-# One-command set-up, build, run and test. Installs missing Debian packages first.
+# One-command set-up, build, run and test. Installs missing Debian packages first; the
+# non-interactive setting goes through `env` because sudo drops the caller's environment.
 JOBS ?= $(shell nproc)
 PACKAGES := g++ cmake make libgmp-dev libgtest-dev libbenchmark-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -13,7 +14,8 @@ deps:
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	  $(SUDO) apt-get update -qq && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
 
 release: deps

@@ -1,7 +1,9 @@
-// The entry modules' main actions when a write itself fails: each line is one fwrite, the first
-// failed one ends the action with the C library's error number and message, and the lines
-// before it stay written. Standard output is made unbuffered and a size-limited file, in a
-// child process, so that the failure happens at the write rather than at a later flush.
+// The entry modules: their initialisers (the library first, their own texts last; a failure of
+// the core stops them before the umbrella), and their main actions when a write itself fails:
+// each line is one fwrite, the first failed one ends the action with the C library's error
+// number and message, and the lines before it stay written. Standard output is made unbuffered
+// and a size-limited file, in a child process, so that the failure happens at the write rather
+// than at a later flush.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,8 +15,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "QZBrastovin.hpp"
 #include "audit/AxiomAudit.hpp"
+#include "core/testing/TestSeam.hpp"
 #include "report/Main.hpp"
 #include "report/ProcessEntry.hpp"
 
@@ -93,6 +98,52 @@ TEST(EntryModules, AuditAnswersTheFailureOfItsOneWrite) {
   // The single fwrite hands over all 101 bytes; the file takes the first 50 and refuses the rest.
   EXPECT_EQ(result.written, "Axiom audit declarations elaborated. Every one of ");
   EXPECT_EQ(result.description, fileTooLarge());
+}
+
+// One start-up builds the core first and the entry module last, right after the umbrella, and
+// each of the twenty modules once.
+void expectEntryModuleBuiltLast(core::Initializer initialize, const std::string& name) {
+  ASSERT_TRUE(initialize(true).ok());
+  ASSERT_TRUE(initialize(true).ok());
+  const std::vector<std::string>& log = core::constructionLog();
+  ASSERT_EQ(log.size(), 20u);
+  EXPECT_EQ(log.front(), "core");
+  EXPECT_EQ(log[18], "QZBrastovin");
+  EXPECT_EQ(log[19], name);
+}
+
+TEST(EntryModules, ReportModuleIsBuiltAfterTheWholeLibrary) {
+  expectEntryModuleBuiltLast(initialize_Main, "Main");
+}
+
+TEST(EntryModules, AuditModuleIsBuiltAfterTheWholeLibrary) {
+  expectEntryModuleBuiltLast(initialize_AxiomAudit, "AxiomAudit");
+}
+
+// The core's failure comes back unchanged from the entry module's first import; the umbrella is
+// never started, so a later call of it still builds the whole library.
+void expectCoreFailureStopsBeforeTheUmbrella(core::Initializer initialize) {
+  const core::Error failure = core::Error::io(EIO, "Input/output error");
+  core::testing::failCoreInitialization(failure);
+  core::Outcome<void> outcome = initialize(true);
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error(), failure);
+  EXPECT_TRUE(core::constructionLog().empty());
+  // The entry module's flag stays set: another call answers success and builds nothing.
+  EXPECT_TRUE(initialize(true).ok());
+  EXPECT_TRUE(core::constructionLog().empty());
+  ASSERT_TRUE(initialize_QZBrastovin(true).ok());
+  ASSERT_FALSE(core::constructionLog().empty());
+  EXPECT_EQ(core::constructionLog().front(), "QZBrastovin.Foundation.Exact");
+  EXPECT_EQ(core::constructionLog().back(), "QZBrastovin");
+}
+
+TEST(EntryModules, ReportModulePassesOnTheCoreFailure) {
+  expectCoreFailureStopsBeforeTheUmbrella(initialize_Main);
+}
+
+TEST(EntryModules, AuditModulePassesOnTheCoreFailure) {
+  expectCoreFailureStopsBeforeTheUmbrella(initialize_AxiomAudit);
 }
 
 TEST(EntryModules, WriteLineIsOneLineWithItsLineFeed) {

@@ -1,6 +1,6 @@
 // The programs as processes: their exact output bytes, the failure report on standard error
 // and the exit status, with standard output on a pipe, a full device, a closed descriptor, a
-// pipe without reader or a size-limited file.
+// pipe without reader, a regular file or a size-limited one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -33,7 +33,7 @@ struct Program {
 };
 const Program kPrograms[] = {{QZB_CORVENDA, kReport}, {QZB_OSTRELLE, kAudit}};
 
-enum class Stdout { pipe, fullDevice, closed, pipeWithoutReader, limitedFile };
+enum class Stdout { pipe, fullDevice, closed, pipeWithoutReader, file };
 
 struct Launch {
   std::vector<std::string> args;
@@ -44,7 +44,7 @@ struct Launch {
 };
 
 struct Finished {
-  std::string out;  // what reached standard output (a pipe or the limited file)
+  std::string out;  // what reached standard output (a pipe or a file)
   std::string err;
   int status = -1;  // the exit status, or -1 when the process did not exit normally
 };
@@ -75,7 +75,8 @@ std::string readAll(int fd) {
 
 // Starts the program with standard input closed and standard output as `launch` says, and
 // collects its output and exit status. SIGPIPE is back at its default in the child, so only
-// the program itself can keep a broken pipe from killing it.
+// the program itself can keep a broken pipe from killing it. A file is a fresh unlinked one,
+// read back once the program has ended.
 Finished run(const char* path, const Launch& launch) {
   std::vector<std::string> argStrings{path};
   argStrings.insert(argStrings.end(), launch.args.begin(), launch.args.end());
@@ -108,7 +109,7 @@ Finished run(const char* path, const Launch& launch) {
     case Stdout::fullDevice:
       outFd = open("/dev/full", O_WRONLY | O_CLOEXEC);
       break;
-    case Stdout::limitedFile: {
+    case Stdout::file: {
       char name[] = "/tmp/qzb_process_test_XXXXXX";
       outFd = mkostemp(name, O_CLOEXEC);
       unlink(name);
@@ -156,7 +157,7 @@ Finished run(const char* path, const Launch& launch) {
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (launch.stdoutTo == Stdout::limitedFile) {
+  if (launch.stdoutTo == Stdout::file) {
     lseek(outFd, 0, SEEK_SET);
     finished.out = readAll(outFd);
   }
@@ -185,6 +186,16 @@ TEST(Programs, WriteExactlyTheirLinesWhateverTheArguments) {
   EXPECT_EQ(kAudit.size(), 101u);
 }
 
+// A regular file takes the lines as they are: each ended by the one byte 0x0A, nothing added.
+TEST(Programs, WriteExactlyTheirLinesIntoAFile) {
+  for (const Program& program : kPrograms) {
+    Finished finished = run(program.path, withStdout(Stdout::file));
+    EXPECT_EQ(finished.out, program.output) << program.path;
+    EXPECT_EQ(finished.err, "") << program.path;
+    EXPECT_EQ(finished.status, 0) << program.path;
+  }
+}
+
 TEST(Programs, ReportAFailedWriteToStandardOutput) {
   struct Case {
     Stdout stdoutTo;
@@ -211,7 +222,7 @@ TEST(Programs, ReportAFailedWriteToStandardOutput) {
 // output is reported with the C library's own message for EFBIG.
 TEST(Programs, ReportAWriteCutShortAfterSomeBytes) {
   for (const Program& program : kPrograms) {
-    Launch launch = withStdout(Stdout::limitedFile);
+    Launch launch = withStdout(Stdout::file);
     launch.fileSizeLimit = 100;
     Finished finished = run(program.path, launch);
     EXPECT_EQ(finished.out, program.output.substr(0, 100)) << program.path;
