@@ -123,6 +123,29 @@ void BM_ToNatMillionLimbs(benchmark::State& state) {
 }
 BENCHMARK(BM_ToNatMillionLimbs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Limbs of 2^64 or more take the general path; the baseline imports as many bits.
+void BM_ToNatGiantMillionLimbs(benchmark::State& state) {
+  const Operand bits(3'000'000, 7);
+  List<Nat> limbs;
+  limbs.reserve(1'000'000);
+  for (std::size_t i = 0; i < 1'000'000; ++i) {
+    limbs.push_back((Nat(bits.words[3 * i + 2]) << 64) +
+                    Nat((std::uint64_t{bits.words[3 * i + 1]} << 32) | bits.words[3 * i]) +
+                    (Nat(1) << 64));
+  }
+  mpz_t value;
+  mpz_init(value);
+  compare(
+      state,
+      [&] {
+        Nat n = P::toNat(limbs);
+        benchmark::DoNotOptimize(n);
+      },
+      [&] { mpz_import(value, bits.words.size(), -1, 4, 0, 0, bits.words.data()); });
+  mpz_clear(value);
+}
+BENCHMARK(BM_ToNatGiantMillionLimbs)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

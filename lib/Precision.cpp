@@ -164,7 +164,8 @@ Nat natFromWords(const mp_limb_t* words, std::size_t count) {
 
 // The value of the limbs limbAt(0), ..., limbAt(count - 1), limb i of weight 2^(32 i),
 // whatever their size. Limbs below 2^64 are split into two 32-bit halves gathered in two
-// word arrays (the upper halves one limb higher); larger limbs are added one by one.
+// word arrays (the upper halves one limb higher); larger limbs are added in place into a
+// third array at their own word, so each costs its own size plus a carry, not the total's.
 template <class LimbAt>
 Nat valueOfLimbs(std::size_t count, LimbAt limbAt) {
   if (count == 0) return Nat(0);
@@ -200,18 +201,55 @@ Nat valueOfLimbs(std::size_t count, LimbAt limbAt) {
                          static_cast<mp_size_t>(normalizedWords(highHalves.get(), highWords))));
   }
   if (!giantLimbs.empty()) {
+    // Limb i starts at word i / 2, shifted by 32 bits when i is odd. One word above the
+    // highest such term holds every carry of their sum (fewer than 2^64 terms).
+    auto wordsOf = [&](std::size_t i) {
+      const std::size_t bits = limbAt(i).bitLength() + kLimbBits * (i % 2);
+      return i / 2 + (bits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
+    };
+    std::size_t giantWords = 0;
+    for (std::size_t i : giantLimbs) giantWords = std::max(giantWords, wordsOf(i));
+    ++giantWords;
+    auto giantSum = std::make_unique<mp_limb_t[]>(giantWords);
     mpz_t term;
     mpz_init(term);
     for (std::size_t i : giantLimbs) {
       limbAt(i).toMpz(term);
-      mpz_mul_2exp(term, term, static_cast<mp_bitcnt_t>(kLimbBits) * i);
-      mpz_add(total, total, term);
+      mpz_mul_2exp(term, term, static_cast<mp_bitcnt_t>(kLimbBits) * (i % 2));
+      mp_limb_t* at = giantSum.get() + i / 2;
+      mpn_add(at, at, static_cast<mp_size_t>(giantWords - i / 2), mpz_limbs_read(term),
+              static_cast<mp_size_t>(mpz_size(term)));
     }
     mpz_clear(term);
+    mpz_add(total, total,
+            mpz_roinit_n(view, giantSum.get(),
+                         static_cast<mp_size_t>(normalizedWords(giantSum.get(), giantWords))));
   }
   Nat result = Nat::fromMpz(total);
   mpz_clear(total);
   return result;
+}
+
+// Hands put(i, digit) the base-2^32 digits 0 to count - 1 of v (0 beyond its top) and
+// answers v div 2^(32 count). A carry chain of mod and div by 2^32 over count limbs gives
+// exactly these digits and this final carry, whatever the size of the limbs, so a chain that
+// meets a limb or carry beyond a machine word is computed here from its value instead, in
+// time linear in the sizes rather than once per limb over a shrinking carry.
+template <class Put>
+Nat spreadLowLimbs(const Nat& v, std::size_t count, Put put) {
+  mpz_t value;
+  mpz_init(value);
+  v.toMpz(value);
+  const mp_limb_t* words = mpz_limbs_read(value);
+  const std::size_t size = mpz_size(value);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t word = i / 2 < size ? words[i / 2] : 0;
+    put(i, static_cast<std::uint32_t>((word >> (kLimbBits * (i % 2))) & kLimbMask));
+  }
+  mpz_tdiv_q_2exp(value, value, static_cast<mp_bitcnt_t>(kLimbBits) * count);
+  Nat rest = Nat::fromMpz(value);
+  mpz_clear(value);
+  return rest;
 }
 
 // Short division of the digits digitAt(0), ..., digitAt(count - 1) (most significant first)
@@ -308,27 +346,31 @@ List<Nat> addCarry(const List<Nat>& a, const List<Nat>& b, const Nat& carry) {
   constexpr std::uint64_t kSmall = std::uint64_t{1} << 62;
   const List<Nat>& longer = a.size() >= b.size() ? a : b;
   const List<Nat>& shorter = a.size() >= b.size() ? b : a;
+  auto small = [](const Nat& x) { return x.fitsWord() && x.word() < kSmall; };
   List<Nat> out;
   out.reserve(longer.size() + 1);
-  Carry running(carry);
-  auto step = [&](const Nat& x, const Nat* y) {
-    const bool small = !running.big && running.word < kSmall && x.fitsWord() && x.word() < kSmall &&
-                       (y == nullptr || (y->fitsWord() && y->word() < kSmall));
-    if (small) {
-      const std::uint64_t sum = x.word() + (y == nullptr ? 0 : y->word()) + running.word;
+  if (small(carry)) {
+    std::uint64_t running = carry.word();
+    std::size_t i = 0;
+    for (; i < longer.size(); ++i) {
+      const Nat& x = longer[i];
+      const Nat* y = i < shorter.size() ? &shorter[i] : nullptr;
+      if (!small(x) || (y != nullptr && !small(*y))) break;
+      const std::uint64_t sum = x.word() + (y == nullptr ? 0 : y->word()) + running;
       out.emplace_back(sum & kLimbMask);
-      running.word = sum >> kLimbBits;
-    } else {
-      const Nat sum = (y == nullptr ? x : x + *y) + running.value();
-      out.push_back(lowPart(sum));
-      running.set(highPart(sum));
+      running = sum >> kLimbBits;
     }
-  };
-  std::size_t i = 0;
-  for (; i < shorter.size(); ++i) step(longer[i], &shorter[i]);
-  for (; i < longer.size(); ++i) step(longer[i], nullptr);
-  // The carry left after the last limb stays as one limb, modulo 2^32.
-  if (!running.isZero()) out.push_back(lowPart(running.value()));
+    if (i == longer.size()) {
+      // The carry left after the last limb stays as one limb, modulo 2^32.
+      if (running != 0) out.emplace_back(running & kLimbMask);
+      return out;
+    }
+    out.clear();
+  }
+  // A limb or carry of 2^62 or more: the same limbs from the value a + b + carry.
+  const Nat top = spreadLowLimbs(toNat(a) + toNat(b) + carry, longer.size(),
+                                 [&](std::size_t, std::uint32_t limb) { out.emplace_back(limb); });
+  if (!top.isZero()) out.push_back(lowPart(top));
   return out;
 }
 
@@ -342,19 +384,21 @@ List<Nat> mulSmallCarry(const List<Nat>& a, const Nat& k, const Nat& carry) {
   List<Nat> out;
   out.reserve(a.size() + 2);
   Carry running(carry);
-  const bool factorIsWord = k.fitsWord();
-  const std::uint64_t factor = k.word();
-  for (const Nat& limb : a) {
-    if (factorIsWord && !running.big && limb.fitsWord()) {
+  if (k.fitsWord() && !running.big) {
+    const std::uint64_t factor = k.word();
+    for (const Nat& limb : a) {
+      if (running.big || !limb.fitsWord()) break;
       // Below 2^128: (2^64 - 1)^2 + 2^64 - 1 < 2^128.
       const Wide product = static_cast<Wide>(limb.word()) * factor + running.word;
       out.emplace_back(static_cast<std::uint64_t>(product) & kLimbMask);
       running.setWide(product >> kLimbBits);
-    } else {
-      const Nat product = limb * k + running.value();
-      out.push_back(lowPart(product));
-      running.set(highPart(product));
     }
+  }
+  if (out.size() < a.size()) {
+    // A limb, factor or carry beyond a machine word: the same limbs from the value a k + carry.
+    out.clear();
+    running.set(spreadLowLimbs(toNat(a) * k + carry, a.size(),
+                               [&](std::size_t, std::uint32_t limb) { out.emplace_back(limb); }));
   }
   // A final carry ends the result with two limbs, the second also when it is 0.
   if (!running.isZero()) {
@@ -399,6 +443,17 @@ std::vector<std::uint32_t> sumOfRows(const List<Nat>& a, const List<Nat>& b) {
     Carry running(0);
     for (std::size_t i = j; i < length; ++i) {
       if (i >= rowEnd && running.isZero()) break;  // nothing changes beyond this point
+      if (i >= rowEnd && running.big) {
+        // Only a row's last limb can exceed a word; its carry runs through the rest of the
+        // sum, whose limbs are worked out from their value with the carry in one go.
+        const Nat rest =
+            valueOfLimbs(length - i,
+                         [&](std::size_t k) { return Nat(std::uint64_t{sum[i + k]}); }) +
+            running.value();
+        running.set(spreadLowLimbs(rest, length - i,
+                                   [&](std::size_t k, std::uint32_t limb) { sum[i + k] = limb; }));
+        break;
+      }
       const Nat* limb = i < rowEnd ? &row[i - j] : nullptr;
       if (!running.big && running.word < kSmall &&
           (limb == nullptr || (limb->fitsWord() && limb->word() < kSmall))) {

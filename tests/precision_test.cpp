@@ -534,6 +534,42 @@ TEST(LimbArithmetic, MillionLimbInputs) {
   EXPECT_EQ(remainder, A.nat());
 }
 
+// Limbs and carries far beyond a machine word over a million limbs: each of these takes
+// time linear in its input, not one pass over a shrinking carry per limb.
+TEST(LimbArithmetic, MillionLimbInputsWithGiantLimbsAndCarries) {
+  constexpr std::size_t kLength = 1'000'000;
+  const Nat top = pow2(32 * kLength);
+  const Nat repunit = (top - Nat(1)) / (B - Nat(1));  // every limb 1
+
+  // Every limb 2^64 + 1: the value, read in either direction.
+  const List<Nat> wide(kLength, pow2(64) + Nat(1));
+  EXPECT_EQ(P::toNat(wide), repunit * (pow2(64) + Nat(1)));
+  EXPECT_EQ(P::divSmallMSD(wide, 0, 0).second, repunit * (pow2(64) + Nat(1)));
+
+  // A carry of a million limbs fills every limb with 2^32 - 1, its top kept modulo 2^32.
+  List<Nat> expected(kLength, B - Nat(1));
+  expected.push_back(5);
+  EXPECT_EQ(P::addCarry(List<Nat>(kLength), {}, top - Nat(1) + top * (B + Nat(5))), expected);
+
+  // A first limb of a million limbs times 3 ends in the two end limbs 3 * 2^10 - 1 and 0.
+  List<Nat> giantFirst(kLength);
+  giantFirst.front() = pow2(32 * kLength + 10) - Nat(1);
+  expected.assign(kLength, B - Nat(1));
+  expected.front() = B - Nat(3);
+  expected.push_back(3 * 1024 - 1);
+  expected.push_back(0);
+  EXPECT_EQ(P::mulSmallCarry(giantFirst, 3, 0), expected);
+
+  // The first row's giant top limb carries through every later row of ones; the sum keeps
+  // its top modulo 2^32.
+  List<Nat> ones(kLength, Nat(1));
+  ones.front() = (B + Nat(9)) * top + (B - Nat(1));
+  expected.assign(kLength, Nat(1));
+  expected.front() = B - Nat(1);
+  expected.push_back(9);
+  EXPECT_EQ(P::mul({1}, ones), expected);
+}
+
 // ---- Records ----
 
 TEST(PrecisionRecords, PrintAsRecords) {
