@@ -76,27 +76,31 @@ std::uint64_t leadOwnThrough(const Node* next, std::uint64_t rest) noexcept {
 
 }  // namespace
 
-// Releases the tree below this node without recursion: a child owned by nobody else is moved
-// onto a local stack and stripped of its own children before it dies.
+// Releases the tree below this node without recursion: every child that has children of its
+// own is moved onto a local stack, and a node taken from the stack is stripped of its children
+// only when the stack held its last reference. A shared child is therefore never released by
+// its parent's members, so no shape of sharing (d ++ d at every level, say) can cascade.
 Doc::Node::~Node() {
   if (kind == Kind::Text || kind == Kind::Line) return;
-  std::vector<NodePtr> orphans;
-  auto adopt = [&orphans](std::shared_ptr<const Node>& child) {
-    if (child && child.use_count() == 1) orphans.push_back(std::move(child));
-  };
-  auto adoptChildren = [&adopt](const Node& node) {
-    if (const Pair* pair = std::get_if<Pair>(&node.payload)) {
-      adopt(pair->first);
-      adopt(pair->second);
-    } else if (const Inner* inner = std::get_if<Inner>(&node.payload)) {
-      adopt(inner->inner);
+  std::vector<NodePtr> released;
+  auto take = [&released](std::shared_ptr<const Node>& child) {
+    if (child && child->kind != Kind::Text && child->kind != Kind::Line) {
+      released.push_back(std::move(child));
     }
   };
-  adoptChildren(*this);
-  while (!orphans.empty()) {
-    NodePtr node = std::move(orphans.back());
-    orphans.pop_back();
-    adoptChildren(*node);
+  auto takeChildren = [&take](const Node& node) {
+    if (const Pair* pair = std::get_if<Pair>(&node.payload)) {
+      take(pair->first);
+      take(pair->second);
+    } else if (const Inner* inner = std::get_if<Inner>(&node.payload)) {
+      take(inner->inner);
+    }
+  };
+  takeChildren(*this);
+  while (!released.empty()) {
+    NodePtr node = std::move(released.back());
+    released.pop_back();
+    if (node.use_count() == 1) takeChildren(*node);
   }
 }
 

@@ -535,6 +535,23 @@ TEST(Printing, MillionPieceAppendChainsRenderAndDestroy) {
   EXPECT_EQ(core::render(right), std::string(kMillion, 'x'));
 }
 
+TEST(Printing, MillionLevelsSharingOneSubDocumentTwiceAreDestroyed) {
+  // d ++ d at every level: each node is held twice by its parent, so no parent is ever the
+  // last owner of its child when it looks; destruction must still not cascade level by level.
+  Doc shared = Doc::text("x");
+  for (int i = 0; i < kMillion; ++i) {
+    shared = i % 2 == 0 ? shared + shared : Doc::group(Doc::nest(1, shared + Doc::line() + shared));
+  }
+  Doc copy = shared;
+  shared = Doc();
+  // A chain whose only reference to a shared deep document is held deep inside it.
+  Doc chain = Doc::text("a");
+  for (int i = 0; i < kMillion; ++i)
+    chain = (i == kMillion / 2 ? chain + copy : chain) + Doc::text("b");
+  copy = Doc();
+  EXPECT_NE(chain.node(), nullptr);
+}
+
 TEST(Printing, AssociationOfAppendsDoesNotChangeTheText) {
   // The list printer's document against the left-associated form written out by hand.
   for (std::size_t count : {1u, 2u, 7u, 300u}) {

@@ -306,6 +306,19 @@ TEST_F(SymbolicTest, MillionLevelMulChainIsDifferentiatedInLinearShape) {
   EXPECT_TRUE(S::instBEqExpr(*result, c(1)));
 }
 
+TEST_F(SymbolicTest, MillionLevelsSharingOneSubExpressionTwiceAreReleased) {
+  // add e e at every level: each node is held twice by its parent, so no parent is ever the
+  // last owner of its child when it looks; releasing must still not cascade level by level.
+  Expr e = s("x");
+  for (std::size_t i = 0; i < kDepth; ++i) {
+    e = i % 3 == 0 ? Expr::add(e, e) : i % 3 == 1 ? Expr::mul(e, e) : Expr::add(e, pw(e, 2));
+  }
+  const Expr copy = e;
+  EXPECT_TRUE(S::instBEqExpr(e, copy));
+  EXPECT_TRUE(e.left().sharesNodeWith(e.right()));  // the last level is add e e
+  e = c(0);                                         // the copy is the last owner now
+}
+
 TEST_F(SymbolicTest, DocumentOfAHundredThousandLevelsIsBuiltAndReleased) {
   // Rendering such a tree is quadratic in its output (the indentation grows with depth), so
   // only the document is built here: far deeper than recursion on the default stack allows.

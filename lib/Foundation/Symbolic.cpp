@@ -30,8 +30,8 @@ struct Expr::Node {
   ~Node();
 
   bool hasChildren() const noexcept { return payload.index() >= 2; }
-  // Moves into `pending` every child of which this node is the last owner and that has
-  // children of its own, so that releasing it cannot cascade down the tree.
+  // Moves into `pending` every child that has children of its own, shared or not, so that
+  // releasing this node's members cannot cascade down the tree.
   void detachChildrenInto(std::vector<std::shared_ptr<const Node>>& pending) noexcept;
 
   Payload payload;
@@ -39,7 +39,7 @@ struct Expr::Node {
 
 void Expr::Node::detachChildrenInto(std::vector<std::shared_ptr<const Node>>& pending) noexcept {
   auto detach = [&pending](Expr& child) {
-    if (child.node_ != nullptr && child.node_.use_count() == 1 && child.node_->hasChildren()) {
+    if (child.node_ != nullptr && child.node_->hasChildren()) {
       pending.push_back(std::move(child.node_));
     }
   };
@@ -60,9 +60,10 @@ void Expr::Node::detachChildrenInto(std::vector<std::shared_ptr<const Node>>& pe
   }
 }
 
-// Destruction without recursion: the subtrees this node alone owns are unlinked into a
-// worklist and released one node at a time; each released node has already lost its own
-// children to the worklist, so its destructor does constant work.
+// Destruction without recursion: the inner children are unlinked into a worklist and released
+// one node at a time. A node whose last reference is the worklist's loses its own children to
+// the worklist first, so its destructor does constant work; a node still shared elsewhere
+// (add e e, say, holds e twice) is merely let go and taken apart by whoever releases it last.
 Expr::Node::~Node() {
   std::vector<std::shared_ptr<const Node>> pending;
   detachChildrenInto(pending);
@@ -244,7 +245,10 @@ core::Doc instReprExpr(const Expr& e, const core::Nat& precedence) {
 
 // Depth first with an explicit stack. Leaf pairs are compared on the spot and the walk goes
 // on down one pair of inner operands, so only the other pair of inner operands, if any, waits
-// on the stack. The order in which pairs are compared does not change the answer. The same
+// on the stack. The order in which pairs are compared does not change the answer. Comparing
+// what is at hand (leaf operands, a power's exponent) before descending touches every node of
+// a deep chain once; holding them back until the left operand or the base is done, as the
+// definition reads, touches them twice and made deep chains 1.5 to 3 times slower. The same
 // node on both sides is equal without looking inside.
 bool instBEqExpr(const Expr& a, const Expr& b) {
   std::vector<std::pair<const Expr*, const Expr*>> pending{{&a, &b}};
@@ -345,8 +349,10 @@ Expr derivative(const core::Text& variable, const Expr& e) {
         if (frame.stage == 0) {
           frame.stage = 1;
           const core::Nat& n = x.exponent();
-          results.push_back(
-              Expr::mul(Expr::constant(core::Int(n)), Expr::power(x.base(), n - core::Nat(1))));
+          // Sequenced, as written: the coefficient, then the reduced power, then their product.
+          Expr coefficient = Expr::constant(core::Int(n));
+          Expr reduced = Expr::power(x.base(), n - core::Nat(1));
+          results.push_back(Expr::mul(std::move(coefficient), std::move(reduced)));
           differentiate(x.base());
         } else {
           Expr dBase = popResult();
