@@ -56,13 +56,6 @@ std::uint64_t addWidths(std::uint64_t a, std::uint64_t b) noexcept {
   return __builtin_add_overflow(a, b, &sum) ? kUnbounded : sum;
 }
 
-// Columns are code points: every byte that does not continue a UTF-8 sequence starts one.
-std::uint64_t countColumns(const Text& s) noexcept {
-  std::uint64_t columns = 0;
-  for (unsigned char byte : s) columns += (byte & 0xC0) != 0x80;
-  return columns;
-}
-
 // Measures of the columns before the first (own) breakable space of `next`, continued by
 // `rest` when `next` has none.
 std::uint64_t leadThrough(const Node* next, std::uint64_t rest) noexcept {
@@ -114,7 +107,7 @@ Doc Doc::text(Text s) {
   if (s.empty()) return Doc();
   auto node = std::make_shared<Node>();
   node->kind = Kind::Text;
-  node->flat = node->lead = node->leadOwn = countColumns(s);
+  node->flat = node->lead = node->leadOwn = columns(s);
   node->payload = std::move(s);
   return Doc(std::move(node));
 }
@@ -357,6 +350,13 @@ class Renderer {
 
 Text render(const Doc& doc, std::size_t width) {
   return Renderer(width).run(doc.node().get());
+}
+
+// Columns are code points: every byte that does not continue a UTF-8 sequence starts one.
+std::uint64_t columns(std::string_view text) noexcept {
+  std::uint64_t count = 0;
+  for (unsigned char byte : text) count += (byte & 0xC0) != 0x80;
+  return count;
 }
 
 }  // namespace core

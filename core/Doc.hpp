@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "core/Text.hpp"
 
@@ -32,6 +33,9 @@ class Doc {
   explicit Doc(std::shared_ptr<const Node> node) noexcept : node_(std::move(node)) {}
   std::shared_ptr<const Node> node_;
 };
+
+// The columns a text takes: its code points.
+std::uint64_t columns(std::string_view text) noexcept;
 
 // The layout of a document at the given line width; columns count code points.
 Text render(const Doc& doc, std::size_t width = 120);

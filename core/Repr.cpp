@@ -31,12 +31,6 @@ const Pieces& pieces() {
   return *shared;
 }
 
-std::int64_t columnsOf(std::string_view text) noexcept {
-  std::int64_t columns = 0;
-  for (unsigned char byte : text) columns += (byte & 0xC0) != 0x80;
-  return columns;
-}
-
 }  // namespace
 
 const Nat& argumentPrecedence() {
@@ -127,7 +121,7 @@ Doc reprRecord(std::initializer_list<Field> fields) {
     if (!first) body = std::move(body) + p.separator;
     first = false;
     // The value nest lines a broken value up under its first column: label plus " := ".
-    std::int64_t valueNest = columnsOf(field.label) + 4;
+    auto valueNest = static_cast<std::int64_t>(columns(field.label)) + 4;
     body = std::move(body) + Doc::text(Text(field.label)) + p.assign +
            Doc::group(Doc::nest(valueNest, field.value));
   }
