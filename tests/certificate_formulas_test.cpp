@@ -22,7 +22,7 @@ using CF::FormulaRecord;
 
 const core::Text kAddress = "https://qz.example.org/cert-trans-govern-001/";
 
-// The table as published, row 1 first.
+// The sixteen rows the table must hold, row 1 first.
 const std::vector<FormulaRecord> kExpectedRows = {
     {"RANK-LHOPITAL-CROSSING", "Rank L'Hopital", "equal-order crossing",
      "f(x)=A(x-a)^r+o((x-a)^r); g(x)=B(x-a)^r+o((x-a)^r); lim f(x)/g(x)=A/B", "Rank LHopital.pdf"},
@@ -76,7 +76,7 @@ class CertificateFormulasTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(initialize_QZBrastovin_CertificateFormulas(true).ok()); }
 };
 
-TEST_F(CertificateFormulasTest, EveryRowHoldsItsPublishedTextsInOrder) {
+TEST_F(CertificateFormulasTest, EveryRowHoldsItsExpectedTextsInOrder) {
   const core::List<FormulaRecord>& rows = CF::records();
   ASSERT_EQ(rows.size(), kExpectedRows.size());
   for (std::size_t row = 0; row < rows.size(); ++row) {
