@@ -23,12 +23,17 @@ std::string currentCaseName() {
   return std::string(info->test_suite_name()) + "." + info->name();
 }
 
-// This process's environment with the case variable set to the case name.
+// This process's environment with the case variable set to the case name. GoogleTest's own
+// variables are left out (sharding would hide the case, brief output its result line, an
+// output file would be written twice): the new process takes its settings from its arguments.
 std::vector<std::string> environmentFor(const std::string& caseName) {
   const std::string prefix = std::string(kCaseVariable) + "=";
   std::vector<std::string> variables;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0) variables.emplace_back(*entry);
+    if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0 &&
+        std::strncmp(*entry, "GTEST_", 6) != 0) {
+      variables.emplace_back(*entry);
+    }
   }
   variables.push_back(prefix + caseName);
   return variables;
