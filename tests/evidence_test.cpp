@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "QZBrastovin.hpp"
+#include "tests/FreshProcess.hpp"
 #include "tests/TestText.hpp"
 
 namespace {
@@ -126,6 +127,7 @@ TEST_F(EvidenceTest, EqualityComparesIdentifierThenEachCriterion) {
 }
 
 TEST(EvidenceConstruction, ImportsTheDrivetrainFirstAndBuildsOnce) {
+  QZB_RUN_IN_FRESH_PROCESS();
   ASSERT_TRUE(initialize_QZBrastovin_Evidence(true).ok());
   const Evidence* first = &EV::packagedEvidence();
   ASSERT_TRUE(initialize_QZBrastovin_Evidence(true).ok());
@@ -136,6 +138,7 @@ TEST(EvidenceConstruction, ImportsTheDrivetrainFirstAndBuildsOnce) {
 }
 
 TEST(EvidenceConstruction, UmbrellaBuildsTheCertificateModulesOnceInOrder) {
+  QZB_RUN_IN_FRESH_PROCESS();
   ASSERT_TRUE(initialize_QZBrastovin(true).ok());
   ASSERT_TRUE(initialize_QZBrastovin_Drivetrain(true).ok());
   ASSERT_TRUE(initialize_QZBrastovin_Evidence(true).ok());

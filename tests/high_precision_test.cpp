@@ -9,6 +9,7 @@
 #include "core/testing/TestSeam.hpp"
 #include "lib/Foundation/HighPrecision.hpp"
 #include "lib/Precision.hpp"
+#include "tests/FreshProcess.hpp"
 
 namespace {
 
@@ -84,6 +85,7 @@ TEST(HighPrecision, EqualExactlyWhenTheReceiptsAre) {
 }
 
 TEST(HighPrecision, InitialiserBuildsTheCoreThenPrecisionThenItself) {
+  QZB_RUN_IN_FRESH_PROCESS();
   ASSERT_TRUE(initialize_QZBrastovin_Foundation_HighPrecision(true).ok());
   EXPECT_EQ(core::constructionLog(),
             (std::vector<std::string>{"core", "QZBrastovin.Precision",
@@ -93,6 +95,7 @@ TEST(HighPrecision, InitialiserBuildsTheCoreThenPrecisionThenItself) {
 }
 
 TEST(HighPrecision, CoreFailureLeavesPrecisionUnbuilt) {
+  QZB_RUN_IN_FRESH_PROCESS();
   const core::Error failure = core::Error::message("no core");
   core::testing::failCoreInitialization(failure);
   const core::Outcome<void> outcome = initialize_QZBrastovin_Foundation_HighPrecision(true);

@@ -3,6 +3,7 @@
 
 #include "QZBrastovin.hpp"
 #include "core/testing/TestSeam.hpp"
+#include "tests/FreshProcess.hpp"
 
 namespace {
 
@@ -29,12 +30,14 @@ const std::vector<std::string> kLibraryOrder = {
 };
 
 TEST(Initialization, UmbrellaBuildsEveryModuleOnceInImportOrder) {
+  QZB_RUN_IN_FRESH_PROCESS();
   ASSERT_TRUE(initialize_QZBrastovin(true).ok());
   EXPECT_EQ(core::constructionLog(), kLibraryOrder);
   EXPECT_EQ(core::testing::coreStartupFlag(), std::optional<bool>(true));
 }
 
 TEST(Initialization, SecondCallsBuildNothing) {
+  QZB_RUN_IN_FRESH_PROCESS();
   ASSERT_TRUE(initialize_QZBrastovin(true).ok());
   ASSERT_TRUE(initialize_QZBrastovin(true).ok());
   ASSERT_TRUE(initialize_QZBrastovin_Precision(true).ok());
@@ -45,6 +48,7 @@ TEST(Initialization, SecondCallsBuildNothing) {
 }
 
 TEST(Initialization, ImportsBuildBeforeTheModuleThatNeedsThem) {
+  QZB_RUN_IN_FRESH_PROCESS();
   ASSERT_TRUE(initialize_QZBrastovin_Evidence(true).ok());
   ASSERT_TRUE(initialize_QZBrastovin_Foundation_HighPrecision(true).ok());
   const std::vector<std::string> expected = {"core", "QZBrastovin.Drivetrain",
@@ -54,11 +58,13 @@ TEST(Initialization, ImportsBuildBeforeTheModuleThatNeedsThem) {
 }
 
 TEST(Initialization, StartupFlagReachesTheCoreUnchanged) {
+  QZB_RUN_IN_FRESH_PROCESS();
   ASSERT_TRUE(initialize_QZBrastovin(false).ok());
   EXPECT_EQ(core::testing::coreStartupFlag(), std::optional<bool>(false));
 }
 
 TEST(Initialization, CoreFailureIsPassedOnUnchangedAndNothingIsBuilt) {
+  QZB_RUN_IN_FRESH_PROCESS();
   const core::Error failure = core::Error::message("core refused to start");
   core::testing::failCoreInitialization(failure);
   core::Outcome<void> outcome = initialize_QZBrastovin(true);

@@ -22,6 +22,7 @@
 #include "core/testing/TestSeam.hpp"
 #include "report/Main.hpp"
 #include "report/ProcessEntry.hpp"
+#include "tests/FreshProcess.hpp"
 
 namespace {
 
@@ -113,10 +114,12 @@ void expectEntryModuleBuiltLast(core::Initializer initialize, const std::string&
 }
 
 TEST(EntryModules, ReportModuleIsBuiltAfterTheWholeLibrary) {
+  QZB_RUN_IN_FRESH_PROCESS();
   expectEntryModuleBuiltLast(initialize_Main, "Main");
 }
 
 TEST(EntryModules, AuditModuleIsBuiltAfterTheWholeLibrary) {
+  QZB_RUN_IN_FRESH_PROCESS();
   expectEntryModuleBuiltLast(initialize_AxiomAudit, "AxiomAudit");
 }
 
@@ -139,10 +142,12 @@ void expectCoreFailureStopsBeforeTheUmbrella(core::Initializer initialize) {
 }
 
 TEST(EntryModules, ReportModulePassesOnTheCoreFailure) {
+  QZB_RUN_IN_FRESH_PROCESS();
   expectCoreFailureStopsBeforeTheUmbrella(initialize_Main);
 }
 
 TEST(EntryModules, AuditModulePassesOnTheCoreFailure) {
+  QZB_RUN_IN_FRESH_PROCESS();
   expectCoreFailureStopsBeforeTheUmbrella(initialize_AxiomAudit);
 }
 
