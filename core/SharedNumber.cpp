@@ -1,26 +1,11 @@
 #include "core/SharedNumber.hpp"
 
-#include <atomic>
-#include <cstddef>
-
-#include "core/Mpz.hpp"
-
 namespace core::detail {
-
-// The count is atomic so that constants built once can be copied from any thread.
-struct BigNumber {
-  std::atomic<std::size_t> references{1};
-  Mpz value;
-};
 
 SharedNumber SharedNumber::adopt(Mpz& scratch) {
   auto* big = new BigNumber;
   mpz_swap(big->value.get(), scratch.get());
   return SharedNumber(big);
-}
-
-mpz_srcptr SharedNumber::value() const noexcept {
-  return big_->value.get();
 }
 
 void SharedNumber::retain(BigNumber* big) noexcept {

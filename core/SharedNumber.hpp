@@ -3,10 +3,19 @@
 // every copy of the value, freed with its last handle. Internal to the core's numbers.
 #include <gmp.h>
 
+#include <atomic>
+#include <cstddef>
+
+#include "core/Mpz.hpp"
+
 namespace core::detail {
 
-class Mpz;
-struct BigNumber;  // reference-counted, immutable GMP integer
+// The integer and the number of handles that hold it. The count is atomic so that constants
+// built once can be copied from any thread.
+struct BigNumber {
+  std::atomic<std::size_t> references{1};
+  Mpz value;
+};
 
 class SharedNumber {
  public:
@@ -38,7 +47,7 @@ class SharedNumber {
   // True when both handles hold the same integer (or both none).
   bool sameAs(const SharedNumber& other) const noexcept { return big_ == other.big_; }
   // The integer; only for a handle that holds one.
-  mpz_srcptr value() const noexcept;
+  mpz_srcptr value() const noexcept { return big_->value.get(); }
 
  private:
   explicit SharedNumber(BigNumber* big) noexcept : big_(big) {}
