@@ -1,6 +1,7 @@
 #pragma once
-// An owned GMP integer, and the size limit of GMP's integers. Internal to the library, its
-// tests and its benchmarks; not part of the public interface.
+// An owned GMP integer, and the size limit of GMP's integers. For the library, its tests and
+// its benchmarks; not part of the public interface, although the number headers reach it
+// through the shared-number handle.
 #include <gmp.h>
 
 #include <climits>

@@ -1,6 +1,7 @@
 #pragma once
 // The handle by which Nat and Int own a large value: one immutable GMP integer shared by
-// every copy of the value, freed with its last handle. Internal to the core's numbers.
+// every copy of the value, freed with its last handle. Internal to the core's numbers; not part
+// of the public interface, although Nat.hpp and Int.hpp include it.
 #include <gmp.h>
 
 #include <atomic>
