@@ -64,8 +64,8 @@ bool parseDigits(std::string_view digits, std::string_view what, std::string_vie
       return true;
     }
   }
-  // Each digit takes log2(10) < 10/3 bits.
-  requireGmpLimbs(digits.size() / 3 * 10 / GMP_NUMB_BITS + 1);
+  // Each digit takes log2(10) < 10/3 bits, and GMP sets aside up to two limbs more.
+  requireGmpLimbs(digits.size() / 3 * 10 / GMP_NUMB_BITS + 2);
   const std::string terminated(digits);
   mpz_set_str(big.get(), terminated.c_str(), 10);
   return false;
