@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "core/Mpz.hpp"
 #include "lib/Precision.hpp"
 
 namespace {
@@ -16,12 +17,13 @@ namespace {
 namespace P = QZBrastovin::Precision;
 using core::List;
 using core::Nat;
+using core::detail::Mpz;
 using Clock = std::chrono::steady_clock;
 
 struct Operand {
   List<Nat> limbs;
   std::vector<std::uint32_t> words;
-  mpz_t value;
+  Mpz value;
 
   Operand(std::size_t length, std::uint64_t seed) {
     std::mt19937_64 rng(seed);
@@ -29,12 +31,8 @@ struct Operand {
     for (std::uint32_t& w : words) w = static_cast<std::uint32_t>(rng());
     words.back() |= 1u;  // normalised, so both sides see the same length
     limbs.assign(words.begin(), words.end());
-    mpz_init(value);
-    mpz_import(value, words.size(), -1, 4, 0, 0, words.data());
+    mpz_import(value.get(), words.size(), -1, 4, 0, 0, words.data());
   }
-  Operand(const Operand&) = delete;
-  Operand& operator=(const Operand&) = delete;
-  ~Operand() { mpz_clear(value); }
 };
 
 // Runs `ours` and `baseline` once per iteration, reports our time and the ratio.
@@ -62,64 +60,55 @@ void compare(benchmark::State& state, Ours ours, Baseline baseline) {
 void BM_Mul10kLimbs(benchmark::State& state) {
   const Operand a(10'000, 1);
   const Operand b(10'000, 2);
-  mpz_t product;
-  mpz_init(product);
+  Mpz product;
   compare(
       state,
       [&] {
         List<Nat> r = P::mul(a.limbs, b.limbs);
         benchmark::DoNotOptimize(r.data());
       },
-      [&] { mpz_mul(product, a.value, b.value); });
-  mpz_clear(product);
+      [&] { mpz_mul(product.get(), a.value.get(), b.value.get()); });
 }
 BENCHMARK(BM_Mul10kLimbs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_AddMillionLimbs(benchmark::State& state) {
   const Operand a(1'000'000, 3);
   const Operand b(1'000'000, 4);
-  mpz_t total;
-  mpz_init(total);
+  Mpz total;
   compare(
       state,
       [&] {
         List<Nat> r = P::add(a.limbs, b.limbs);
         benchmark::DoNotOptimize(r.data());
       },
-      [&] { mpz_add(total, a.value, b.value); });
-  mpz_clear(total);
+      [&] { mpz_add(total.get(), a.value.get(), b.value.get()); });
 }
 BENCHMARK(BM_AddMillionLimbs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_DivSmallMillionLimbs(benchmark::State& state) {
   const Operand a(1'000'000, 5);
   const std::uint32_t divisor = 4'294'967'291u;
-  mpz_t quotient;
-  mpz_t remainder;
-  mpz_inits(quotient, remainder, nullptr);
+  Mpz quotient, remainder;
   compare(
       state,
       [&] {
         std::optional<P::DivReceipt> r = P::divSmall(a.limbs, divisor);
         benchmark::DoNotOptimize(r->quotient.data());
       },
-      [&] { mpz_tdiv_qr_ui(quotient, remainder, a.value, divisor); });
-  mpz_clears(quotient, remainder, nullptr);
+      [&] { mpz_tdiv_qr_ui(quotient.get(), remainder.get(), a.value.get(), divisor); });
 }
 BENCHMARK(BM_DivSmallMillionLimbs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ToNatMillionLimbs(benchmark::State& state) {
   const Operand a(1'000'000, 6);
-  mpz_t value;
-  mpz_init(value);
+  Mpz value;
   compare(
       state,
       [&] {
         Nat n = P::toNat(a.limbs);
         benchmark::DoNotOptimize(n);
       },
-      [&] { mpz_import(value, a.words.size(), -1, 4, 0, 0, a.words.data()); });
-  mpz_clear(value);
+      [&] { mpz_import(value.get(), a.words.size(), -1, 4, 0, 0, a.words.data()); });
 }
 BENCHMARK(BM_ToNatMillionLimbs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -133,16 +122,14 @@ void BM_ToNatGiantMillionLimbs(benchmark::State& state) {
                     Nat((std::uint64_t{bits.words[3 * i + 1]} << 32) | bits.words[3 * i]) +
                     (Nat(1) << 64));
   }
-  mpz_t value;
-  mpz_init(value);
+  Mpz value;
   compare(
       state,
       [&] {
         Nat n = P::toNat(limbs);
         benchmark::DoNotOptimize(n);
       },
-      [&] { mpz_import(value, bits.words.size(), -1, 4, 0, 0, bits.words.data()); });
-  mpz_clear(value);
+      [&] { mpz_import(value.get(), bits.words.size(), -1, 4, 0, 0, bits.words.data()); });
 }
 BENCHMARK(BM_ToNatGiantMillionLimbs)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

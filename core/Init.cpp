@@ -11,6 +11,11 @@ std::optional<Error>& injectedCoreFailure() {
   return failure;
 }
 
+std::exception_ptr& injectedCoreException() {
+  static std::exception_ptr exception;
+  return exception;
+}
+
 std::optional<bool>& coreStartupFlag() {
   static std::optional<bool> flag;
   return flag;
@@ -41,6 +46,7 @@ core::Outcome<void> initialize_core(bool builtin) {
   if (coreInitialised) return Outcome<void>::success();
   coreInitialised = true;
   detail::coreStartupFlag() = builtin;
+  if (detail::injectedCoreException()) std::rethrow_exception(detail::injectedCoreException());
   if (detail::injectedCoreFailure()) return Outcome<void>::failure(*detail::injectedCoreFailure());
   recordConstruction("core");
   return Outcome<void>::success();

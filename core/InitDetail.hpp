@@ -1,5 +1,6 @@
 #pragma once
 // Internal state of the core initialiser, reachable only through the test seam.
+#include <exception>
 #include <optional>
 
 #include "core/Outcome.hpp"
@@ -8,6 +9,8 @@ namespace core::detail {
 
 // A failure the core initialiser answers on its first call (set only by the test seam).
 std::optional<Error>& injectedCoreFailure();
+// An exception the core initialiser throws on its first call (set only by the test seam).
+std::exception_ptr& injectedCoreException();
 // The start-up flag the core initialiser received on its first call.
 std::optional<bool>& coreStartupFlag();
 

@@ -5,10 +5,12 @@
 
 #include <compare>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/Nat.hpp"
 
@@ -20,47 +22,37 @@ class Int {
   template <std::signed_integral T>
   Int(T value) noexcept : small_(static_cast<std::int64_t>(value)) {}  // NOLINT
   Int(const Nat& value) {                                              // NOLINT
-    if (value.big_ == nullptr && value.small_ <= kInt64MaxMagnitude) {
-      small_ = static_cast<std::int64_t>(value.small_);
+    if (value.fitsWord() && value.word() <= kInt64MaxMagnitude) {
+      small_ = static_cast<std::int64_t>(value.word());
     } else {
       big_ = bigFromNat(value);
     }
   }
-  Int(const Int& other) noexcept : small_(other.small_), big_(other.big_) {
-    if (big_ != nullptr) Nat::retainBig(big_);
-  }
-  Int(Int&& other) noexcept : small_(other.small_), big_(other.big_) {
+  Int(const Int& other) noexcept = default;
+  // A moved-from value is 0.
+  Int(Int&& other) noexcept : small_(other.small_), big_(std::move(other.big_)) {
     other.small_ = 0;
-    other.big_ = nullptr;
   }
-  Int& operator=(const Int& other) noexcept {
-    if (big_ != nullptr || other.big_ != nullptr) return assignShared(other);
-    small_ = other.small_;
-    return *this;
-  }
+  Int& operator=(const Int& other) noexcept = default;
   Int& operator=(Int&& other) noexcept {
-    if (this != &other) {
-      if (big_ != nullptr) Nat::releaseBig(big_);
-      small_ = other.small_;
-      big_ = other.big_;
-      other.small_ = 0;
-      other.big_ = nullptr;
-    }
+    small_ = other.small_;
+    big_ = std::move(other.big_);
+    if (this != &other) other.small_ = 0;
     return *this;
   }
-  ~Int() {
-    if (big_ != nullptr) Nat::releaseBig(big_);
-  }
+  ~Int() = default;
 
   // Decimal digits with an optional leading '-'; throws std::invalid_argument otherwise.
   static Int fromDecimal(std::string_view text);
   static Int fromMpz(mpz_srcptr value);
+  // The same, taking the integer over instead of copying it.
+  static Int fromMpz(detail::Mpz&& value);
 
   std::string toDecimal() const;
   bool isNegative() const noexcept;
-  bool isZero() const noexcept { return big_ == nullptr && small_ == 0; }
+  bool isZero() const noexcept { return big_.empty() && small_ == 0; }
   // True when the value is in the int64 range; word() is then the value.
-  bool fitsWord() const noexcept { return big_ == nullptr; }
+  bool fitsWord() const noexcept { return big_.empty(); }
   std::int64_t word() const noexcept { return small_; }
   // The absolute value.
   Nat magnitude() const;
@@ -87,14 +79,14 @@ class Int {
     return multiplyBeyondWord(a, b);
   }
   friend Int operator-(const Int& a) {
-    if (a.big_ == nullptr && a.small_ != std::numeric_limits<std::int64_t>::min()) {
+    if (a.big_.empty() && a.small_ != std::numeric_limits<std::int64_t>::min()) {
       return Int(-a.small_);
     }
     return negateBeyondWord(a);
   }
   friend bool operator==(const Int& a, const Int& b) noexcept {
-    if (a.big_ == nullptr || b.big_ == nullptr) return a.big_ == b.big_ && a.small_ == b.small_;
-    return a.big_ == b.big_ || compareBig(a, b) == 0;
+    if (a.big_.empty() || b.big_.empty()) return a.big_.sameAs(b.big_) && a.small_ == b.small_;
+    return compareBig(a, b) == 0;
   }
   friend std::strong_ordering operator<=>(const Int& a, const Int& b) noexcept {
     if (bothWords(a, b)) return a.small_ <=> b.small_;
@@ -102,18 +94,18 @@ class Int {
   }
 
  private:
-  explicit Int(detail::BigNumber* big) noexcept : big_(big) {}
+  explicit Int(detail::SharedNumber big) noexcept : big_(std::move(big)) {}
   static constexpr std::uint64_t kInt64MaxMagnitude = std::numeric_limits<std::int64_t>::max();
   static bool bothWords(const Int& a, const Int& b) noexcept {
-    return a.big_ == nullptr && b.big_ == nullptr;
+    return a.big_.empty() && b.big_.empty();
   }
 
-  // Out-of-line paths for shared GMP numbers and for results beyond the int64 range.
-  static detail::BigNumber* bigFromNat(const Nat& value);
-  Int& assignShared(const Int& other) noexcept;
+  // Out-of-line paths for results beyond the int64 range.
+  static detail::SharedNumber bigFromNat(const Nat& value);
   // A GMP operation on two values; the result comes back inline when it fits the word.
   static Int applyBeyondWord(const Int& a, const Int& b,
-                             void (*operation)(mpz_ptr, mpz_srcptr, mpz_srcptr));
+                             void (*operation)(mpz_ptr, mpz_srcptr, mpz_srcptr),
+                             std::size_t (*limbsNeeded)(mpz_srcptr, mpz_srcptr));
   static Int addBeyondWord(const Int& a, const Int& b);
   static Int subtractBeyondWord(const Int& a, const Int& b);
   static Int multiplyBeyondWord(const Int& a, const Int& b);
@@ -121,8 +113,8 @@ class Int {
   // Sign of a - b when at least one of them is big.
   static int compareBig(const Int& a, const Int& b) noexcept;
 
-  std::int64_t small_ = 0;            // the value when big_ is null
-  detail::BigNumber* big_ = nullptr;  // otherwise the value, always outside the int64 range
+  std::int64_t small_ = 0;    // the value when big_ is empty
+  detail::SharedNumber big_;  // otherwise the value, always outside the int64 range
 };
 
 }  // namespace core

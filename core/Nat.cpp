@@ -1,11 +1,10 @@
 #include "core/Nat.hpp"
 
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <limits>
-#include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "core/NumberDetail.hpp"
 
@@ -36,7 +35,7 @@ bool isDigit(char c) noexcept {
 }  // namespace
 
 bool parseDigits(std::string_view digits, std::string_view what, std::string_view wholeText,
-                 std::uint64_t& word, ScratchMpz& big) {
+                 std::uint64_t& word, Mpz& big) {
   if (digits.empty()) {
     throw std::invalid_argument(std::string(what) + ": no digits in " + quoted(wholeText));
   }
@@ -65,8 +64,10 @@ bool parseDigits(std::string_view digits, std::string_view what, std::string_vie
       return true;
     }
   }
+  // Each digit takes log2(10) < 10/3 bits, and GMP sets aside up to two limbs more.
+  requireGmpLimbs(digits.size() / 3 * 10 / GMP_NUMB_BITS + 2);
   const std::string terminated(digits);
-  mpz_set_str(big.value, terminated.c_str(), 10);
+  mpz_set_str(big.get(), terminated.c_str(), 10);
   return false;
 }
 
@@ -82,18 +83,9 @@ std::string mpzToDecimal(mpz_srcptr value) {
 
 namespace {
 
+using detail::Mpz;
 using detail::MpzOperand;
-using detail::ScratchMpz;
-
-// Results that may have dropped below 2^64 come back inline: either sets `word` and returns
-// null, or hands the (non-negative) scratch value to a new BigNumber.
-detail::BigNumber* adoptBeyondWord(ScratchMpz& scratch, std::uint64_t& word) {
-  if (detail::magnitudeFitsWord(scratch.value)) {
-    word = detail::lowWord(scratch.value);
-    return nullptr;
-  }
-  return detail::adopt(scratch);
-}
+using detail::SharedNumber;
 
 std::string wordToDecimal(std::uint64_t word) {
   char buffer[24];
@@ -103,138 +95,133 @@ std::string wordToDecimal(std::uint64_t word) {
 
 }  // namespace
 
-void Nat::retainBig(detail::BigNumber* big) noexcept {
-  detail::retain(big);
-}
-
-void Nat::releaseBig(detail::BigNumber* big) noexcept {
-  detail::release(big);
-}
-
-Nat& Nat::assignShared(const Nat& other) noexcept {
-  detail::retain(other.big_);  // first, so that self-assignment keeps the number alive
-  detail::release(big_);
-  small_ = other.small_;
-  big_ = other.big_;
-  return *this;
-}
-
-void Nat::reportNegative() noexcept {
-  std::fputs("core::Nat: a negative value was given for a natural number\n", stderr);
-  std::abort();
+void Nat::throwNegative() {
+  throw std::invalid_argument("core::Nat: a negative value was given for a natural number");
 }
 
 Nat Nat::fromDecimal(std::string_view digits) {
   std::uint64_t word = 0;
-  ScratchMpz big;
+  Mpz big;
   if (detail::parseDigits(digits, "Nat::fromDecimal", digits, word, big)) return Nat(word);
-  return Nat(detail::adopt(big));
+  return Nat(SharedNumber::adopt(big));
 }
 
 Nat Nat::fromMpz(mpz_srcptr value) {
-  if (mpz_sgn(value) < 0) {
-#ifndef NDEBUG
-    reportNegative();
-#endif
-    return Nat();
-  }
+  if (mpz_sgn(value) < 0) throwNegative();
   if (detail::magnitudeFitsWord(value)) return fromUnsigned(detail::lowWord(value));
-  auto* big = new detail::BigNumber;
-  mpz_init_set(big->value, value);
-  return Nat(big);
+  Mpz copy;
+  mpz_set(copy.get(), value);
+  return Nat(SharedNumber::adopt(copy));
+}
+
+Nat Nat::fromShared(SharedNumber number) {
+  if (number.empty()) return Nat();
+  if (mpz_sgn(number.value()) < 0) throwNegative();
+  if (detail::magnitudeFitsWord(number.value())) {
+    return fromUnsigned(detail::lowWord(number.value()));
+  }
+  return Nat(std::move(number));
+}
+
+Nat Nat::fromMpz(Mpz&& value) {
+  if (mpz_sgn(value.get()) < 0) throwNegative();
+  if (detail::magnitudeFitsWord(value.get())) return fromUnsigned(detail::lowWord(value.get()));
+  return Nat(SharedNumber::adopt(value));
 }
 
 std::string Nat::toDecimal() const {
-  if (big_ == nullptr) return wordToDecimal(small_);
-  return detail::mpzToDecimal(big_->value);
+  if (big_.empty()) return wordToDecimal(small_);
+  return detail::mpzToDecimal(big_.value());
 }
 
 void Nat::toMpz(mpz_ptr out) const {
-  if (big_ == nullptr) {
+  if (big_.empty()) {
     detail::setWord(out, small_);
   } else {
-    mpz_set(out, big_->value);
+    mpz_set(out, big_.value());
   }
 }
 
 std::size_t Nat::bitLength() const noexcept {
-  if (big_ != nullptr) return mpz_sizeinbase(big_->value, 2);
+  if (!big_.empty()) return mpz_sizeinbase(big_.value(), 2);
   return small_ == 0 ? 0 : 64 - static_cast<std::size_t>(__builtin_clzll(small_));
 }
 
 Nat Nat::addBeyondWord(const Nat& a, const Nat& b) {
-  ScratchMpz result;
+  Mpz result;
   if (bothWords(a, b)) {
-    detail::setWide(result.value, detail::Uint128{a.small_} + b.small_, false);
+    detail::setWide(result.get(), detail::Uint128{a.small_} + b.small_, false);
   } else {
     const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
-    mpz_add(result.value, left.get(), right.get());
+    detail::requireGmpLimbs(detail::sumLimbs(left.get(), right.get()));
+    mpz_add(result.get(), left.get(), right.get());
   }
-  return Nat(detail::adopt(result));  // the word overflowed, or an operand is 2^64 or more
+  return Nat(SharedNumber::adopt(result));  // the word overflowed, or an operand is 2^64 or more
 }
 
 Nat Nat::applyBeyondWord(const Nat& a, const Nat& b,
-                         void (*operation)(mpz_ptr, mpz_srcptr, mpz_srcptr)) {
+                         void (*operation)(mpz_ptr, mpz_srcptr, mpz_srcptr),
+                         detail::LimbsNeeded limbsNeeded) {
   const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
-  ScratchMpz result;
-  operation(result.value, left.get(), right.get());
-  std::uint64_t word;
-  if (auto* big = adoptBeyondWord(result, word)) return Nat(big);
-  return fromUnsigned(word);
+  detail::requireGmpLimbs(limbsNeeded(left.get(), right.get()));
+  Mpz result;
+  operation(result.get(), left.get(), right.get());
+  return fromMpz(std::move(result));
 }
 
 Nat Nat::subtractBeyondWord(const Nat& a, const Nat& b) {
   if (a <= b) return Nat();
-  return applyBeyondWord(a, b, mpz_sub);
+  return applyBeyondWord(a, b, mpz_sub, detail::sumLimbs);
 }
 
 Nat Nat::multiplyBeyondWord(const Nat& a, const Nat& b) {
   if (a.isZero() || b.isZero()) return Nat();
-  ScratchMpz result;
+  Mpz result;
   if (bothWords(a, b)) {
-    detail::setWide(result.value, detail::Uint128{a.small_} * b.small_, false);
+    detail::setWide(result.get(), detail::Uint128{a.small_} * b.small_, false);
   } else {
     const MpzOperand left(a.big_, a.small_, false), right(b.big_, b.small_, false);
-    mpz_mul(result.value, left.get(), right.get());
+    detail::requireGmpLimbs(detail::productLimbs(left.get(), right.get()));
+    mpz_mul(result.get(), left.get(), right.get());
   }
-  return Nat(detail::adopt(result));  // the word overflowed, or a nonzero multiple of a big value
+  return Nat(
+      SharedNumber::adopt(result));  // the word overflowed, or a nonzero multiple of a big value
 }
 
 Nat Nat::divideBeyondWord(const Nat& a, const Nat& b) {
   if (b.isZero() || a < b) return Nat();
-  return applyBeyondWord(a, b, mpz_tdiv_q);
+  return applyBeyondWord(a, b, mpz_tdiv_q, detail::divisionLimbs);
 }
 
 Nat Nat::remainderBeyondWord(const Nat& a, const Nat& b) {
   if (b.isZero() || a < b) return a;
-  return applyBeyondWord(a, b, mpz_tdiv_r);
+  return applyBeyondWord(a, b, mpz_tdiv_r, detail::divisionLimbs);
 }
 
 Nat Nat::shiftLeftBeyondWord(const Nat& a, std::uint64_t bits) {
   if (bits == 0) return a;
   if constexpr (sizeof(mp_bitcnt_t) < sizeof(std::uint64_t)) {
-    // Such a shift could never be held in memory.
-    if (bits > std::numeric_limits<mp_bitcnt_t>::max()) throw std::bad_alloc();
+    if (bits > std::numeric_limits<mp_bitcnt_t>::max()) detail::requireGmpLimbs(SIZE_MAX);
   }
   const MpzOperand value(a.big_, a.small_, false);
-  ScratchMpz result;
-  mpz_mul_2exp(result.value, value.get(), static_cast<mp_bitcnt_t>(bits));
-  return Nat(detail::adopt(result));  // nonzero and at least 2^64
+  // The result takes the value's limbs, one per 64 bits of shift, and one more.
+  detail::requireGmpLimbs(mpz_size(value.get()) + bits / GMP_NUMB_BITS + 1);
+  Mpz result;
+  mpz_mul_2exp(result.get(), value.get(), static_cast<mp_bitcnt_t>(bits));
+  return Nat(SharedNumber::adopt(result));  // nonzero and at least 2^64
 }
 
 Nat Nat::shiftRightBeyondWord(const Nat& a, std::uint64_t bits) {
   if (bits >= a.bitLength()) return Nat();
   if (bits == 0) return a;
-  ScratchMpz result;
-  mpz_tdiv_q_2exp(result.value, a.big_->value, static_cast<mp_bitcnt_t>(bits));
-  std::uint64_t word;
-  if (auto* big = adoptBeyondWord(result, word)) return Nat(big);
-  return fromUnsigned(word);
+  Mpz result;
+  mpz_tdiv_q_2exp(result.get(), a.big_.value(), static_cast<mp_bitcnt_t>(bits));
+  return fromMpz(std::move(result));
 }
 
 int Nat::compareBig(const Nat& a, const Nat& b) noexcept {
-  if (a.big_ == b.big_) return 0;
-  return mpz_cmp(a.big_->value, b.big_->value);
+  if (a.big_.sameAs(b.big_)) return 0;
+  return mpz_cmp(a.big_.value(), b.big_.value());
 }
 
 }  // namespace core

@@ -9,56 +9,51 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "core/SharedNumber.hpp"
 
 namespace core {
-
-namespace detail {
-struct BigNumber;  // reference-counted, immutable mpz_t
-}
 
 class Nat {
  public:
   Nat() noexcept = default;
-  // Implicit from any built-in integer type; a negative value is a programming error
-  // (checked in debug builds).
+  // Implicit from any built-in integer type; a negative value throws std::invalid_argument.
   template <std::integral T>
   requires(!std::same_as<T, bool>) Nat(T value)
-  noexcept;  // NOLINT(google-explicit-constructor)
-  Nat(const Nat& other) noexcept : small_(other.small_), big_(other.big_) {
-    if (big_ != nullptr) retainBig(big_);
-  }
-  Nat(Nat&& other) noexcept : small_(other.small_), big_(other.big_) {
+  noexcept(std::is_unsigned_v<T>);  // NOLINT(google-explicit-constructor)
+  Nat(const Nat& other) noexcept = default;
+  // A moved-from value is 0.
+  Nat(Nat&& other) noexcept : small_(other.small_), big_(std::move(other.big_)) {
     other.small_ = 0;
-    other.big_ = nullptr;
   }
-  Nat& operator=(const Nat& other) noexcept {
-    if (big_ != nullptr || other.big_ != nullptr) return assignShared(other);
-    small_ = other.small_;
-    return *this;
-  }
+  Nat& operator=(const Nat& other) noexcept = default;
   Nat& operator=(Nat&& other) noexcept {
-    if (this != &other) {
-      if (big_ != nullptr) releaseBig(big_);
-      small_ = other.small_;
-      big_ = other.big_;
-      other.small_ = 0;
-      other.big_ = nullptr;
-    }
+    small_ = other.small_;
+    big_ = std::move(other.big_);
+    if (this != &other) other.small_ = 0;
     return *this;
   }
-  ~Nat() {
-    if (big_ != nullptr) releaseBig(big_);
-  }
+  ~Nat() = default;
 
   // Decimal digits only, no sign or separators; throws std::invalid_argument otherwise.
   static Nat fromDecimal(std::string_view digits);
-  // The value of a non-negative GMP integer (negative is a programming error).
+  // The value of a non-negative GMP integer; a negative one throws std::invalid_argument.
   static Nat fromMpz(mpz_srcptr value);
+  // The same, taking the integer over instead of copying it.
+  static Nat fromMpz(detail::Mpz&& value);
+  // The value held by a shared GMP integer, sharing it when the value is 2^64 or more; a
+  // negative one throws std::invalid_argument. With shared(), this lets the core's numbers
+  // pass a large value between them without copying it.
+  static Nat fromShared(detail::SharedNumber number);
+  // The shared GMP integer of a value of 2^64 or more; empty below.
+  const detail::SharedNumber& shared() const noexcept { return big_; }
 
   std::string toDecimal() const;
-  bool isZero() const noexcept { return big_ == nullptr && small_ == 0; }
+  bool isZero() const noexcept { return big_.empty() && small_ == 0; }
   // True when the value is below 2^64; word() is then the value.
-  bool fitsWord() const noexcept { return big_ == nullptr; }
+  bool fitsWord() const noexcept { return big_.empty(); }
   std::uint64_t word() const noexcept { return small_; }
   // Sets an initialised mpz_t to the value.
   void toMpz(mpz_ptr out) const;
@@ -95,48 +90,44 @@ class Nat {
     return remainderBeyondWord(a, b);
   }
   friend Nat operator<<(const Nat& a, std::uint64_t bits) {
-    if (a.big_ == nullptr &&
-        (a.small_ == 0 || (bits < 64 && (a.small_ >> (63 - bits) >> 1) == 0))) {
+    if (a.big_.empty() && (a.small_ == 0 || (bits < 64 && (a.small_ >> (63 - bits) >> 1) == 0))) {
       return fromUnsigned(a.small_ << (bits & 63));
     }
     return shiftLeftBeyondWord(a, bits);
   }
   friend Nat operator>>(const Nat& a, std::uint64_t bits) {
-    if (a.big_ == nullptr) return fromUnsigned(bits >= 64 ? 0 : a.small_ >> bits);
+    if (a.big_.empty()) return fromUnsigned(bits >= 64 ? 0 : a.small_ >> bits);
     return shiftRightBeyondWord(a, bits);
   }
   friend bool operator==(const Nat& a, const Nat& b) noexcept {
-    if (a.big_ == nullptr || b.big_ == nullptr) return a.big_ == b.big_ && a.small_ == b.small_;
-    return a.big_ == b.big_ || compareBig(a, b) == 0;
+    if (a.big_.empty() || b.big_.empty()) return a.big_.sameAs(b.big_) && a.small_ == b.small_;
+    return compareBig(a, b) == 0;
   }
   friend std::strong_ordering operator<=>(const Nat& a, const Nat& b) noexcept {
     if (bothWords(a, b)) return a.small_ <=> b.small_;
     // A big value is always 2^64 or more, so it exceeds every inline one.
-    if (a.big_ == nullptr) return std::strong_ordering::less;
-    if (b.big_ == nullptr) return std::strong_ordering::greater;
+    if (a.big_.empty()) return std::strong_ordering::less;
+    if (b.big_.empty()) return std::strong_ordering::greater;
     return compareBig(a, b) <=> 0;
   }
 
  private:
-  friend class Int;
-  explicit Nat(detail::BigNumber* big) noexcept : big_(big) {}
+  explicit Nat(detail::SharedNumber big) noexcept : big_(std::move(big)) {}
   static Nat fromUnsigned(std::uint64_t value) noexcept {
     Nat n;
     n.small_ = value;
     return n;
   }
-  static void reportNegative() noexcept;
+  [[noreturn]] static void throwNegative();
   static bool bothWords(const Nat& a, const Nat& b) noexcept {
-    return a.big_ == nullptr && b.big_ == nullptr;
+    return a.big_.empty() && b.big_.empty();
   }
 
-  // Out-of-line paths for shared GMP numbers and for results beyond the word.
-  static void retainBig(detail::BigNumber* big) noexcept;
-  static void releaseBig(detail::BigNumber* big) noexcept;
-  Nat& assignShared(const Nat& other) noexcept;
+  // Out-of-line paths for results beyond the word.
   // A GMP operation on two values; the result comes back inline when it fits the word.
   static Nat applyBeyondWord(const Nat& a, const Nat& b,
-                             void (*operation)(mpz_ptr, mpz_srcptr, mpz_srcptr));
+                             void (*operation)(mpz_ptr, mpz_srcptr, mpz_srcptr),
+                             std::size_t (*limbsNeeded)(mpz_srcptr, mpz_srcptr));
   static Nat addBeyondWord(const Nat& a, const Nat& b);
   static Nat subtractBeyondWord(const Nat& a, const Nat& b);
   static Nat multiplyBeyondWord(const Nat& a, const Nat& b);
@@ -147,17 +138,15 @@ class Nat {
   // Sign of a - b for two big values.
   static int compareBig(const Nat& a, const Nat& b) noexcept;
 
-  std::uint64_t small_ = 0;           // the value when big_ is null
-  detail::BigNumber* big_ = nullptr;  // otherwise the value, always 2^64 or more
+  std::uint64_t small_ = 0;   // the value when big_ is empty
+  detail::SharedNumber big_;  // otherwise the value, always 2^64 or more
 };
 
 template <std::integral T>
 requires(!std::same_as<T, bool>) Nat::Nat(T value)
-noexcept {
+noexcept(std::is_unsigned_v<T>) {
   if constexpr (std::is_signed_v<T>) {
-#ifndef NDEBUG
-    if (value < 0) reportNegative();
-#endif
+    if (value < 0) throwNegative();
   }
   small_ = static_cast<std::uint64_t>(value);
 }

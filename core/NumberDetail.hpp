@@ -1,13 +1,16 @@
 #pragma once
-// Internals shared by Nat and Int: the shared big representation and the conversions between
-// machine words and GMP numbers. Only core/Nat.cpp and core/Int.cpp include this.
+// Internals shared by Nat, Int and the limb arithmetic: the 128-bit word and the conversions
+// between machine words and GMP integers. Not part of the public interface.
 #include <gmp.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "core/Mpz.hpp"
+#include "core/SharedNumber.hpp"
 
 // Extracting a word reads the lowest limb directly, so a limb must hold a whole 64-bit word.
 static_assert(GMP_NUMB_BITS == 64, "core numbers expect 64-bit GMP limbs without nails");
@@ -16,41 +19,14 @@ namespace core::detail {
 
 __extension__ using Uint128 = unsigned __int128;
 
-// An immutable GMP number shared by every copy of a big value. The count is atomic so that
-// constants built once can be copied from any thread.
-struct BigNumber {
-  std::atomic<std::size_t> references{1};
-  mpz_t value;
-};
-
-inline void retain(BigNumber* big) noexcept {
-  if (big != nullptr) big->references.fetch_add(1, std::memory_order_relaxed);
-}
-
-inline void release(BigNumber* big) noexcept {
-  if (big != nullptr && big->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    mpz_clear(big->value);
-    delete big;
-  }
-}
-
-// A scratch GMP number for the big paths; its value can be handed over to a BigNumber.
-struct ScratchMpz {
-  mpz_t value;
-  ScratchMpz() { mpz_init(value); }
-  ScratchMpz(const ScratchMpz&) = delete;
-  ScratchMpz& operator=(const ScratchMpz&) = delete;
-  ~ScratchMpz() { mpz_clear(value); }
-};
-
 // An operand of a big-path GMP call: the shared number itself, or a read-only view of an
 // inline word, so that neither is copied or allocated.
 class MpzOperand {
  public:
-  MpzOperand(const BigNumber* big, std::uint64_t magnitude, bool negative) noexcept
+  MpzOperand(const SharedNumber& big, std::uint64_t magnitude, bool negative) noexcept
       : limb_(static_cast<mp_limb_t>(magnitude)) {
-    if (big != nullptr) {
-      value_ = big->value;
+    if (!big.empty()) {
+      value_ = big.value();
     } else {
       const mp_size_t size = magnitude == 0 ? 0 : 1;
       value_ = mpz_roinit_n(&view_, &limb_, negative ? -size : size);
@@ -66,12 +42,18 @@ class MpzOperand {
   mpz_srcptr value_ = nullptr;
 };
 
-// Moves the scratch value into a fresh BigNumber; the scratch is left as 0.
-inline BigNumber* adopt(ScratchMpz& scratch) {
-  auto* big = new BigNumber;
-  mpz_init(big->value);
-  mpz_swap(big->value, scratch.value);
-  return big;
+// The limbs GMP sets aside for a result, checked with requireGmpLimbs before the call: a sum
+// or difference takes one limb more than its larger operand, a product as many as its two
+// operands together, a quotient or remainder no more than the dividend.
+using LimbsNeeded = std::size_t (*)(mpz_srcptr, mpz_srcptr);
+inline std::size_t sumLimbs(mpz_srcptr a, mpz_srcptr b) {
+  return std::max(mpz_size(a), mpz_size(b)) + 1;
+}
+inline std::size_t productLimbs(mpz_srcptr a, mpz_srcptr b) {
+  return mpz_size(a) + mpz_size(b);
+}
+inline std::size_t divisionLimbs(mpz_srcptr a, mpz_srcptr) {
+  return mpz_size(a);
 }
 
 inline void setWord(mpz_ptr out, std::uint64_t word) {
@@ -103,7 +85,7 @@ inline bool magnitudeFitsWord(mpz_srcptr value) noexcept {
 // true), otherwise into `big` (returns false). Throws std::invalid_argument, naming `what`,
 // on empty text or any character that is not a digit.
 bool parseDigits(std::string_view digits, std::string_view what, std::string_view wholeText,
-                 std::uint64_t& word, ScratchMpz& big);
+                 std::uint64_t& word, Mpz& big);
 
 // Decimal text of a GMP number.
 std::string mpzToDecimal(mpz_srcptr value);

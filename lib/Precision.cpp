@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
+#include "core/Mpz.hpp"
+#include "core/NumberDetail.hpp"
 #include "core/Repr.hpp"
 
 namespace QZBrastovin::Precision {
@@ -16,6 +19,8 @@ namespace {
 
 using core::List;
 using core::Nat;
+using core::detail::Mpz;
+using core::detail::Uint128;
 
 static_assert(GMP_NUMB_BITS == 64, "limbs are packed two to a 64-bit GMP word");
 
@@ -24,14 +29,18 @@ static_assert(GMP_NUMB_BITS == 64, "limbs are packed two to a 64-bit GMP word");
 constexpr unsigned kLimbBits = 32;
 constexpr std::uint64_t kBase = std::uint64_t{1} << kLimbBits;
 constexpr std::uint64_t kLimbMask = kBase - 1;
+// Three words below 2^62 sum without overflow, and their carries stay below 2^62.
+constexpr std::uint64_t kSmallLimb = std::uint64_t{1} << 62;
 
-__extension__ typedef unsigned __int128 Wide;
-
-Nat natFromWide(Wide value) {
+Nat natFromWide(Uint128 value) {
   const auto lowWord = static_cast<std::uint64_t>(value);
   const auto highWord = static_cast<std::uint64_t>(value >> 64);
   if (highWord == 0) return Nat(lowWord);
   return (Nat(highWord) << 64) + Nat(lowWord);
+}
+
+bool isSmallLimb(const Nat& x) {
+  return x.fitsWord() && x.word() < kSmallLimb;
 }
 
 // The limb as a machine word when it is below 2^32.
@@ -71,7 +80,7 @@ struct Carry {
       big = true;
     }
   }
-  void setWide(Wide value) {
+  void setWide(Uint128 value) {
     if ((value >> 64) == 0) {
       word = static_cast<std::uint64_t>(value);
       big = false;
@@ -145,13 +154,25 @@ void appendLimbs(List<Nat>& out, const mp_limb_t* words, std::size_t count) {
   }
 }
 
-// The number of zero limbs a shift asks for; a count beyond memory is reported as such.
-std::size_t zeroLimbCount(const Nat& n, std::size_t alsoNeeded) {
-  const List<Nat> probe;
-  if (!n.fitsWord() || n.word() > probe.max_size() - alsoNeeded) {
+// `zeros` zero limbs followed by the `count` limbs that append(out) adds. A number of zero
+// limbs beyond memory throws std::length_error.
+template <class Append>
+List<Nat> zerosThen(const Nat& zeros, std::size_t count, Append append) {
+  List<Nat> out;
+  if (!zeros.fitsWord() || zeros.word() > out.max_size() - count) {
     throw std::length_error("limb sequence too long");
   }
-  return static_cast<std::size_t>(n.word());
+  out.reserve(static_cast<std::size_t>(zeros.word()) + count);
+  out.resize(static_cast<std::size_t>(zeros.word()));
+  append(out);
+  return out;
+}
+
+// A read-only GMP view of a word array, without its high zero words.
+mpz_srcptr viewOfWords(mpz_t view, const mp_limb_t* words, std::size_t count) {
+  count = normalizedWords(words, count);
+  core::detail::requireGmpLimbs(count);
+  return mpz_roinit_n(view, words, static_cast<mp_size_t>(count));
 }
 
 Nat natFromWords(const mp_limb_t* words, std::size_t count) {
@@ -159,7 +180,7 @@ Nat natFromWords(const mp_limb_t* words, std::size_t count) {
   if (count == 0) return Nat(0);
   if (count == 1) return Nat(static_cast<std::uint64_t>(words[0]));
   mpz_t view;
-  return Nat::fromMpz(mpz_roinit_n(view, words, static_cast<mp_size_t>(count)));
+  return Nat::fromMpz(viewOfWords(view, words, count));
 }
 
 // The value of the limbs limbAt(0), ..., limbAt(count - 1), limb i of weight 2^(32 i),
@@ -190,15 +211,11 @@ Nat valueOfLimbs(std::size_t count, LimbAt limbAt) {
   }
   if (!highHalves && giantLimbs.empty()) return natFromWords(lowHalves.data(), words);
 
-  mpz_t total;
+  Mpz total;
   mpz_t view;
-  mpz_init(total);
-  mpz_set(total, mpz_roinit_n(view, lowHalves.data(),
-                              static_cast<mp_size_t>(normalizedWords(lowHalves.data(), words))));
+  mpz_set(total.get(), viewOfWords(view, lowHalves.data(), words));
   if (highHalves) {
-    mpz_add(total, total,
-            mpz_roinit_n(view, highHalves.get(),
-                         static_cast<mp_size_t>(normalizedWords(highHalves.get(), highWords))));
+    mpz_add(total.get(), total.get(), viewOfWords(view, highHalves.get(), highWords));
   }
   if (!giantLimbs.empty()) {
     // Limb i starts at word i / 2, shifted by 32 bits when i is odd. One word above the
@@ -211,23 +228,18 @@ Nat valueOfLimbs(std::size_t count, LimbAt limbAt) {
     for (std::size_t i : giantLimbs) giantWords = std::max(giantWords, wordsOf(i));
     ++giantWords;
     auto giantSum = std::make_unique<mp_limb_t[]>(giantWords);
-    mpz_t term;
-    mpz_init(term);
+    Mpz term;
     for (std::size_t i : giantLimbs) {
-      limbAt(i).toMpz(term);
-      mpz_mul_2exp(term, term, static_cast<mp_bitcnt_t>(kLimbBits) * (i % 2));
+      limbAt(i).toMpz(term.get());
+      core::detail::requireGmpLimbs(mpz_size(term.get()) + 1);
+      mpz_mul_2exp(term.get(), term.get(), static_cast<mp_bitcnt_t>(kLimbBits) * (i % 2));
       mp_limb_t* at = giantSum.get() + i / 2;
-      mpn_add(at, at, static_cast<mp_size_t>(giantWords - i / 2), mpz_limbs_read(term),
-              static_cast<mp_size_t>(mpz_size(term)));
+      mpn_add(at, at, static_cast<mp_size_t>(giantWords - i / 2), mpz_limbs_read(term.get()),
+              static_cast<mp_size_t>(mpz_size(term.get())));
     }
-    mpz_clear(term);
-    mpz_add(total, total,
-            mpz_roinit_n(view, giantSum.get(),
-                         static_cast<mp_size_t>(normalizedWords(giantSum.get(), giantWords))));
+    mpz_add(total.get(), total.get(), viewOfWords(view, giantSum.get(), giantWords));
   }
-  Nat result = Nat::fromMpz(total);
-  mpz_clear(total);
-  return result;
+  return Nat::fromMpz(std::move(total));
 }
 
 // Hands put(i, digit) the base-2^32 digits 0 to count - 1 of v (0 beyond its top) and
@@ -237,19 +249,16 @@ Nat valueOfLimbs(std::size_t count, LimbAt limbAt) {
 // time linear in the sizes rather than once per limb over a shrinking carry.
 template <class Put>
 Nat spreadLowLimbs(const Nat& v, std::size_t count, Put put) {
-  mpz_t value;
-  mpz_init(value);
-  v.toMpz(value);
-  const mp_limb_t* words = mpz_limbs_read(value);
-  const std::size_t size = mpz_size(value);
+  Mpz value;
+  v.toMpz(value.get());
+  const mp_limb_t* words = mpz_limbs_read(value.get());
+  const std::size_t size = mpz_size(value.get());
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint64_t word = i / 2 < size ? words[i / 2] : 0;
     put(i, static_cast<std::uint32_t>((word >> (kLimbBits * (i % 2))) & kLimbMask));
   }
-  mpz_tdiv_q_2exp(value, value, static_cast<mp_bitcnt_t>(kLimbBits) * count);
-  Nat rest = Nat::fromMpz(value);
-  mpz_clear(value);
-  return rest;
+  mpz_tdiv_q_2exp(value.get(), value.get(), static_cast<mp_bitcnt_t>(kLimbBits) * count);
+  return Nat::fromMpz(std::move(value));
 }
 
 // Short division of the digits digitAt(0), ..., digitAt(count - 1) (most significant first)
@@ -268,7 +277,7 @@ Nat divideDigits(std::size_t count, DigitAt digitAt, const Nat& divisor, const N
         emit(k, Nat(current / divisorWord));
         rest.word = current % divisorWord;
       } else {
-        const Wide current = (static_cast<Wide>(rest.word) << kLimbBits) + digit.word();
+        const Uint128 current = (static_cast<Uint128>(rest.word) << kLimbBits) + digit.word();
         emit(k, natFromWide(current / divisorWord));
         rest.word = static_cast<std::uint64_t>(current % divisorWord);
       }
@@ -341,37 +350,50 @@ List<Nat> trimHighZeros(const List<Nat>& s) {
   return List<Nat>(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(kept));
 }
 
-List<Nat> addCarry(const List<Nat>& a, const List<Nat>& b, const Nat& carry) {
-  // Sums of three words below 2^62 cannot overflow, and their carries stay below 2^62.
-  constexpr std::uint64_t kSmall = std::uint64_t{1} << 62;
-  const List<Nat>& longer = a.size() >= b.size() ? a : b;
-  const List<Nat>& shorter = a.size() >= b.size() ? b : a;
-  auto small = [](const Nat& x) { return x.fitsWord() && x.word() < kSmall; };
+namespace {
+
+// addCarry on machine words, for a carry and limbs all below 2^62; nothing at the first limb
+// that is not.
+std::optional<List<Nat>> addSmallLimbs(const List<Nat>& longer, const List<Nat>& shorter,
+                                       std::uint64_t carry) {
   List<Nat> out;
   out.reserve(longer.size() + 1);
-  if (small(carry)) {
-    std::uint64_t running = carry.word();
-    std::size_t i = 0;
-    for (; i < longer.size(); ++i) {
-      const Nat& x = longer[i];
-      const Nat* y = i < shorter.size() ? &shorter[i] : nullptr;
-      if (!small(x) || (y != nullptr && !small(*y))) break;
-      const std::uint64_t sum = x.word() + (y == nullptr ? 0 : y->word()) + running;
-      out.emplace_back(sum & kLimbMask);
-      running = sum >> kLimbBits;
-    }
-    if (i == longer.size()) {
-      // The carry left after the last limb stays as one limb, modulo 2^32.
-      if (running != 0) out.emplace_back(running & kLimbMask);
-      return out;
-    }
-    out.clear();
+  for (std::size_t i = 0; i < longer.size(); ++i) {
+    const Nat& x = longer[i];
+    const Nat* y = i < shorter.size() ? &shorter[i] : nullptr;
+    if (!isSmallLimb(x) || (y != nullptr && !isSmallLimb(*y))) return std::nullopt;
+    const std::uint64_t sum = x.word() + (y == nullptr ? 0 : y->word()) + carry;
+    out.emplace_back(sum & kLimbMask);
+    carry = sum >> kLimbBits;
   }
-  // A limb or carry of 2^62 or more: the same limbs from the value a + b + carry.
-  const Nat top = spreadLowLimbs(toNat(a) + toNat(b) + carry, longer.size(),
+  // The carry left after the last limb stays as one limb, modulo 2^32.
+  if (carry != 0) out.emplace_back(carry & kLimbMask);
+  return out;
+}
+
+// addCarry for limbs and carries of any size: the same `length` limbs and end limb, taken
+// from the value a + b + carry.
+List<Nat> addFromValue(const List<Nat>& a, const List<Nat>& b, const Nat& carry,
+                       std::size_t length) {
+  List<Nat> out;
+  out.reserve(length + 1);
+  const Nat top = spreadLowLimbs(toNat(a) + toNat(b) + carry, length,
                                  [&](std::size_t, std::uint32_t limb) { out.emplace_back(limb); });
   if (!top.isZero()) out.push_back(lowPart(top));
   return out;
+}
+
+}  // namespace
+
+List<Nat> addCarry(const List<Nat>& a, const List<Nat>& b, const Nat& carry) {
+  const List<Nat>& longer = a.size() >= b.size() ? a : b;
+  const List<Nat>& shorter = a.size() >= b.size() ? b : a;
+  if (isSmallLimb(carry)) {
+    if (std::optional<List<Nat>> sum = addSmallLimbs(longer, shorter, carry.word())) {
+      return std::move(*sum);
+    }
+  }
+  return addFromValue(a, b, carry, longer.size());
 }
 
 List<Nat> add(const List<Nat>& a, const List<Nat>& b) {
@@ -389,7 +411,7 @@ List<Nat> mulSmallCarry(const List<Nat>& a, const Nat& k, const Nat& carry) {
     for (const Nat& limb : a) {
       if (running.big || !limb.fitsWord()) break;
       // Below 2^128: (2^64 - 1)^2 + 2^64 - 1 < 2^128.
-      const Wide product = static_cast<Wide>(limb.word()) * factor + running.word;
+      const Uint128 product = static_cast<Uint128>(limb.word()) * factor + running.word;
       out.emplace_back(static_cast<std::uint64_t>(product) & kLimbMask);
       running.setWide(product >> kLimbBits);
     }
@@ -417,59 +439,67 @@ List<Nat> mulSmall(const List<Nat>& a, const Nat& k) {
 }
 
 List<Nat> shiftLimbs(const Nat& n, const List<Nat>& a) {
-  const std::size_t zeros = zeroLimbCount(n, a.size());
-  List<Nat> out;
-  out.reserve(zeros + a.size());
-  out.resize(zeros);
-  out.insert(out.end(), a.begin(), a.end());
-  return out;
+  return zerosThen(n, a.size(), [&](List<Nat>& out) { out.insert(out.end(), a.begin(), a.end()); });
 }
 
 namespace {
 
-// mulRows with shift 0 by the rows themselves, for factors with a limb of 2^32 or more.
-// Row j (a times b[j], shifted by j) leaves the limbs below j of the running sum untouched,
-// so each addition starts at limb j; the sum's limbs are always below 2^32.
+// One limb of a row sum: the sum's limb plus the row's limb (none past the row's end) plus
+// the carry; the low 32 bits stay in the sum, the rest goes on as the carry.
+void addLimbWithCarry(std::uint32_t& sumLimb, const Nat* rowLimb, Carry& running) {
+  if (!running.big && running.word < kSmallLimb && (rowLimb == nullptr || isSmallLimb(*rowLimb))) {
+    const std::uint64_t total = sumLimb + (rowLimb == nullptr ? 0 : rowLimb->word()) + running.word;
+    sumLimb = static_cast<std::uint32_t>(total & kLimbMask);
+    running.word = total >> kLimbBits;
+    return;
+  }
+  const Nat total = (rowLimb == nullptr ? running.value() : *rowLimb + running.value()) +
+                    Nat(std::uint64_t{sumLimb});
+  sumLimb = static_cast<std::uint32_t>(lowPart(total).word());
+  running.set(highPart(total));
+}
+
+// A carry beyond a machine word past a row's end (only a row's last limb can exceed a word):
+// the sum's limbs from `from` on are worked out from their value with the carry in one go.
+void carryThroughRest(std::vector<std::uint32_t>& sum, std::size_t from, Carry& running) {
+  const std::size_t count = sum.size() - from;
+  const Nat rest =
+      valueOfLimbs(count, [&](std::size_t k) { return Nat(std::uint64_t{sum[from + k]}); }) +
+      running.value();
+  running.set(spreadLowLimbs(rest, count,
+                             [&](std::size_t k, std::uint32_t limb) { sum[from + k] = limb; }));
+}
+
+// Adds a non-empty row whose first limb sits at limb `start` of the sum, as add does: the
+// limbs below `start` are untouched, a carry left at the top is kept modulo 2^32, and the
+// result is trimmed.
+void addRowAt(std::vector<std::uint32_t>& sum, const List<Nat>& row, std::size_t start) {
+  const std::size_t rowEnd = start + row.size();
+  sum.resize(std::max(rowEnd, sum.size()), 0);
+  Carry running(0);
+  for (std::size_t i = start; i < sum.size(); ++i) {
+    if (i >= rowEnd && running.isZero()) break;  // nothing changes beyond this point
+    if (i >= rowEnd && running.big) {
+      carryThroughRest(sum, i, running);
+      break;
+    }
+    addLimbWithCarry(sum[i], i < rowEnd ? &row[i - start] : nullptr, running);
+  }
+  if (!running.isZero()) {
+    sum.push_back(static_cast<std::uint32_t>(lowPart(running.value()).word()));
+  }
+  while (!sum.empty() && sum.back() == 0) sum.pop_back();
+}
+
+// mulRows with shift 0 by the rows themselves, for factors with a limb of 2^32 or more:
+// row j is a times b[j], shifted by j, and the rows are added from the last one down. The
+// sum's limbs are always below 2^32.
 std::vector<std::uint32_t> sumOfRows(const List<Nat>& a, const List<Nat>& b) {
-  constexpr std::uint64_t kSmall = std::uint64_t{1} << 62;
   std::vector<std::uint32_t> sum;
   for (std::size_t j = b.size(); j-- > 0;) {
     if (b[j].isZero()) continue;  // an empty row: the addition only trims
     const List<Nat> row = mulSmall(a, b[j]);
-    if (row.empty()) continue;
-    const std::size_t rowEnd = j + row.size();
-    const std::size_t length = std::max(rowEnd, sum.size());
-    sum.resize(length, 0);
-    Carry running(0);
-    for (std::size_t i = j; i < length; ++i) {
-      if (i >= rowEnd && running.isZero()) break;  // nothing changes beyond this point
-      if (i >= rowEnd && running.big) {
-        // Only a row's last limb can exceed a word; its carry runs through the rest of the
-        // sum, whose limbs are worked out from their value with the carry in one go.
-        const Nat rest =
-            valueOfLimbs(length - i,
-                         [&](std::size_t k) { return Nat(std::uint64_t{sum[i + k]}); }) +
-            running.value();
-        running.set(spreadLowLimbs(rest, length - i,
-                                   [&](std::size_t k, std::uint32_t limb) { sum[i + k] = limb; }));
-        break;
-      }
-      const Nat* limb = i < rowEnd ? &row[i - j] : nullptr;
-      if (!running.big && running.word < kSmall &&
-          (limb == nullptr || (limb->fitsWord() && limb->word() < kSmall))) {
-        const std::uint64_t total = sum[i] + (limb == nullptr ? 0 : limb->word()) + running.word;
-        sum[i] = static_cast<std::uint32_t>(total & kLimbMask);
-        running.word = total >> kLimbBits;
-      } else {
-        const Nat total = (limb == nullptr ? running.value() : *limb + running.value()) +
-                          Nat(std::uint64_t{sum[i]});
-        sum[i] = static_cast<std::uint32_t>(lowPart(total).word());
-        running.set(highPart(total));
-      }
-    }
-    if (!running.isZero())
-      sum.push_back(static_cast<std::uint32_t>(lowPart(running.value()).word()));
-    while (!sum.empty() && sum.back() == 0) sum.pop_back();
+    if (!row.empty()) addRowAt(sum, row, j);
   }
   return sum;
 }
@@ -496,22 +526,14 @@ List<Nat> mulRows(const List<Nat>& a, const List<Nat>& b, const Nat& shift) {
               static_cast<mp_size_t>(*aCount));
     }
     const std::size_t words = normalizedWords(product.data(), productWords);
-    const std::size_t limbs = limbCount(product.data(), words);
-    const std::size_t zeros = zeroLimbCount(shift, limbs);
-    List<Nat> out;
-    out.reserve(zeros + limbs);
-    out.resize(zeros);
-    appendLimbs(out, product.data(), words);
-    return out;
+    return zerosThen(shift, limbCount(product.data(), words),
+                     [&](List<Nat>& out) { appendLimbs(out, product.data(), words); });
   }
   const std::vector<std::uint32_t> sum = sumOfRows(a, b);
   if (sum.empty()) return {};
-  const std::size_t zeros = zeroLimbCount(shift, sum.size());
-  List<Nat> out;
-  out.reserve(zeros + sum.size());
-  out.resize(zeros);
-  for (std::uint32_t limb : sum) out.emplace_back(limb);
-  return out;
+  return zerosThen(shift, sum.size(), [&](List<Nat>& out) {
+    for (std::uint32_t limb : sum) out.emplace_back(limb);
+  });
 }
 
 List<Nat> mul(const List<Nat>& a, const List<Nat>& b) {
@@ -556,19 +578,15 @@ std::optional<DivReceipt> divSmall(const List<Nat>& a, const Nat& divisor) {
       receipt.remainder = Nat(static_cast<std::uint64_t>(rest));
     } else {
       mpz_t view;
-      mpz_t divisorValue;
-      mpz_t quotient;
-      mpz_t rest;
-      mpz_inits(divisorValue, quotient, rest, nullptr);
-      divisor.toMpz(divisorValue);
-      mpz_tdiv_qr(quotient, rest,
-                  mpz_roinit_n(view, dividend.data(), static_cast<mp_size_t>(*count)),
-                  divisorValue);
-      const std::size_t quotientWords = mpz_size(quotient);
-      receipt.quotient.reserve(limbCount(mpz_limbs_read(quotient), quotientWords));
-      appendLimbs(receipt.quotient, mpz_limbs_read(quotient), quotientWords);
-      receipt.remainder = Nat::fromMpz(rest);
-      mpz_clears(divisorValue, quotient, rest, nullptr);
+      Mpz divisorValue, quotient, rest;
+      divisor.toMpz(divisorValue.get());
+      mpz_tdiv_qr(quotient.get(), rest.get(), viewOfWords(view, dividend.data(), *count),
+                  divisorValue.get());
+      const mp_limb_t* quotientLimbs = mpz_limbs_read(quotient.get());
+      const std::size_t quotientWords = mpz_size(quotient.get());
+      receipt.quotient.reserve(limbCount(quotientLimbs, quotientWords));
+      appendLimbs(receipt.quotient, quotientLimbs, quotientWords);
+      receipt.remainder = Nat::fromMpz(std::move(rest));
     }
     return receipt;
   }

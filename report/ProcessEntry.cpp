@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 
 #include "core/Runtime.hpp"
@@ -61,10 +62,24 @@ void reportFailure(const core::Error& error) {
   std::fflush(stderr);
 }
 
+// Runs an initialiser or a main action. An exception that escapes it becomes a failure with
+// the exception's text, so it is reported instead of ending the process through
+// std::terminate; memory exhaustion ends the process with the out-of-memory panic.
+template <class Step>
+auto caught(Step step) -> decltype(step()) {
+  try {
+    return step();
+  } catch (const std::bad_alloc&) {
+    outOfMemory();
+  } catch (const std::exception& exception) {
+    return core::Error::message(exception.what());
+  }
+}
+
 // The main action's outcome, with standard output flushed after a success: a flush that fails
 // is reported like a failed write instead of being lost at process end.
 core::Outcome<std::uint32_t> runAndFlush(MainAction mainAction) {
-  core::Outcome<std::uint32_t> outcome = mainAction();
+  core::Outcome<std::uint32_t> outcome = caught(mainAction);
   if (outcome.ok() && std::fflush(stdout) != 0) return lastIoError();
   return outcome;
 }
@@ -76,7 +91,12 @@ core::Outcome<void> writeLine(std::string_view text) {
   line.reserve(text.size() + 1);
   line.append(text);
   line.push_back('\n');
-  if (std::fwrite(line.data(), 1, line.size(), stdout) < line.size()) return lastIoError();
+  // Under line buffering fwrite can answer the full count although its flush failed, leaving
+  // only the error indicator set; the indicator is cleared first so that an earlier failure is
+  // not blamed on this write.
+  std::clearerr(stdout);
+  const std::size_t written = std::fwrite(line.data(), 1, line.size(), stdout);
+  if (written < line.size() || std::ferror(stdout) != 0) return lastIoError();
   return core::Outcome<void>::success();
 }
 
@@ -89,7 +109,7 @@ int runProcess(core::Initializer initialize, MainAction mainAction) {
   platform::useBinaryMode(0);
 
   core::setPanicMessages(false);
-  core::Outcome<void> initialized = initialize(true);
+  core::Outcome<void> initialized = caught([initialize] { return initialize(true); });
   core::setPanicMessages(true);
   core::endInitialising();
 

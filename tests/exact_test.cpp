@@ -2,6 +2,7 @@
 // by the record printer and compared field by field.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ TEST_F(ExactTest, ValidLooksOnlyAtTheDenominator) {
   EXPECT_FALSE(E::valid(q(5, 0)));
   EXPECT_FALSE(E::valid(q(0, 0)));
   EXPECT_FALSE(E::valid(big(kTenTo30, "0")));
+}
+
+// A denominator is a natural number: a negative built-in value is refused, never wrapped.
+TEST_F(ExactTest, NegativeDenominatorIsRefused) {
+  EXPECT_THROW((RationalRaw{1, -2}), std::invalid_argument);
 }
 
 TEST_F(ExactTest, ArithmeticNeverReducesAndCarriesZeroDenominators) {

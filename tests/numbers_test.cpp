@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -13,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "SmallStack.hpp"
 #include "core/Int.hpp"
+#include "core/Mpz.hpp"
 #include "core/Nat.hpp"
 
 // Counts heap allocations (C++ and GMP) while a test asks for it, to show that the word
@@ -43,58 +46,47 @@ namespace {
 using core::Int;
 using core::Nat;
 
-// An owned GMP number for reference computations.
-struct Ref {
-  mpz_t v;
-  Ref() { mpz_init(v); }
-  explicit Ref(const char* decimal) { mpz_init_set_str(v, decimal, 10); }
-  Ref(const Ref& other) { mpz_init_set(v, other.v); }
-  Ref& operator=(const Ref&) = delete;
-  ~Ref() { mpz_clear(v); }
-  std::string decimal() const {
-    std::string text(mpz_sizeinbase(v, 10) + 2, '\0');
-    mpz_get_str(text.data(), 10, v);
-    text.resize(std::char_traits<char>::length(text.c_str()));
-    return text;
-  }
-};
+// GMP numbers for reference computations.
+using Ref = core::detail::Mpz;
 
-Ref refOf(const Nat& n) {
+Ref refOf(const char* decimal) {
   Ref r;
-  n.toMpz(r.v);
+  mpz_set_str(r.get(), decimal, 10);
   return r;
 }
 
-Ref refOf(const Int& n) {
-  Ref r;
-  n.toMpz(r.v);
-  return r;
+std::string decimalOf(const Ref& r) {
+  std::string text(mpz_sizeinbase(r.get(), 10) + 2, '\0');
+  mpz_get_str(text.data(), 10, r.get());
+  text.resize(std::char_traits<char>::length(text.c_str()));
+  return text;
 }
 
 // The value equals the reference and is inline exactly when it fits the word range.
 void expectNat(const Nat& actual, const Ref& expected, const std::string& what) {
   SCOPED_TRACE(what);
-  EXPECT_EQ(actual.toDecimal(), expected.decimal());
-  const bool fits = mpz_sizeinbase(expected.v, 2) <= 64;
+  EXPECT_EQ(actual.toDecimal(), decimalOf(expected));
+  const bool fits = mpz_sizeinbase(expected.get(), 2) <= 64;
   EXPECT_EQ(actual.fitsWord(), fits);
   if (fits) {
-    EXPECT_EQ(actual.word(), mpz_get_ui(expected.v));
+    EXPECT_EQ(actual.word(), mpz_get_ui(expected.get()));
   }
-  EXPECT_EQ(actual.bitLength(), mpz_sgn(expected.v) == 0 ? 0 : mpz_sizeinbase(expected.v, 2));
-  EXPECT_EQ(mpz_cmp(refOf(actual).v, expected.v), 0);
+  EXPECT_EQ(actual.bitLength(),
+            mpz_sgn(expected.get()) == 0 ? 0 : mpz_sizeinbase(expected.get(), 2));
+  EXPECT_EQ(mpz_cmp(Ref::of(actual).get(), expected.get()), 0);
 }
 
 void expectInt(const Int& actual, const Ref& expected, const std::string& what) {
   SCOPED_TRACE(what);
-  EXPECT_EQ(actual.toDecimal(), expected.decimal());
-  const bool fits = mpz_fits_slong_p(expected.v) != 0;
+  EXPECT_EQ(actual.toDecimal(), decimalOf(expected));
+  const bool fits = mpz_fits_slong_p(expected.get()) != 0;
   EXPECT_EQ(actual.fitsWord(), fits);
   if (fits) {
-    EXPECT_EQ(actual.word(), mpz_get_si(expected.v));
+    EXPECT_EQ(actual.word(), mpz_get_si(expected.get()));
   }
-  EXPECT_EQ(actual.isNegative(), mpz_sgn(expected.v) < 0);
-  EXPECT_EQ(actual.isZero(), mpz_sgn(expected.v) == 0);
-  EXPECT_EQ(mpz_cmp(refOf(actual).v, expected.v), 0);
+  EXPECT_EQ(actual.isNegative(), mpz_sgn(expected.get()) < 0);
+  EXPECT_EQ(actual.isZero(), mpz_sgn(expected.get()) == 0);
+  EXPECT_EQ(mpz_cmp(Ref::of(actual).get(), expected.get()), 0);
 }
 
 // Natural operands around 2^32, 2^63, 2^64 and 2^128, plus a value of several limbs.
@@ -144,15 +136,15 @@ TEST(NatArithmetic, MatchesGmpForEveryPairOfBoundaryOperands) {
     for (const char* y : kNatOperands) {
       const Nat a = Nat::fromDecimal(x);
       const Nat b = Nat::fromDecimal(y);
-      const Ref ra(x), rb(y);
+      const Ref ra = refOf(x), rb = refOf(y);
       Ref sum, difference, product, quotient, remainder;
-      mpz_add(sum.v, ra.v, rb.v);
-      if (mpz_cmp(ra.v, rb.v) > 0) mpz_sub(difference.v, ra.v, rb.v);
-      mpz_mul(product.v, ra.v, rb.v);
-      if (mpz_sgn(rb.v) == 0) {
-        mpz_set(remainder.v, ra.v);  // x / 0 = 0 and x % 0 = x
+      mpz_add(sum.get(), ra.get(), rb.get());
+      if (mpz_cmp(ra.get(), rb.get()) > 0) mpz_sub(difference.get(), ra.get(), rb.get());
+      mpz_mul(product.get(), ra.get(), rb.get());
+      if (mpz_sgn(rb.get()) == 0) {
+        mpz_set(remainder.get(), ra.get());  // x / 0 = 0 and x % 0 = x
       } else {
-        mpz_tdiv_qr(quotient.v, remainder.v, ra.v, rb.v);
+        mpz_tdiv_qr(quotient.get(), remainder.get(), ra.get(), rb.get());
       }
       expectNat(a + b, sum, pairName(x, "+", y));
       expectNat(a - b, difference, pairName(x, "-", y));
@@ -160,7 +152,7 @@ TEST(NatArithmetic, MatchesGmpForEveryPairOfBoundaryOperands) {
       expectNat(a / b, quotient, pairName(x, "/", y));
       expectNat(a % b, remainder, pairName(x, "%", y));
 
-      const int order = mpz_cmp(ra.v, rb.v);
+      const int order = mpz_cmp(ra.get(), rb.get());
       EXPECT_EQ(a == b, order == 0) << pairName(x, "==", y);
       EXPECT_EQ(a <=> b, order <=> 0) << pairName(x, "<=>", y);
     }
@@ -172,10 +164,10 @@ TEST(NatArithmetic, ShiftsMatchGmpAcrossTheWordBoundary) {
   for (const char* x : kNatOperands) {
     for (std::uint64_t bits : counts) {
       const Nat a = Nat::fromDecimal(x);
-      const Ref ra(x);
+      const Ref ra = refOf(x);
       Ref left, right;
-      mpz_mul_2exp(left.v, ra.v, bits);
-      mpz_tdiv_q_2exp(right.v, ra.v, bits);
+      mpz_mul_2exp(left.get(), ra.get(), bits);
+      mpz_tdiv_q_2exp(right.get(), ra.get(), bits);
       const std::string shift = std::to_string(bits);
       expectNat(a << bits, left, pairName(x, "<<", shift.c_str()));
       expectNat(a >> bits, right, pairName(x, ">>", shift.c_str()));
@@ -211,24 +203,24 @@ TEST(NatArithmetic, WordBoundaryCases) {
 TEST(IntArithmetic, MatchesGmpForEveryPairOfBoundaryOperands) {
   for (const char* x : kIntOperands) {
     const Int a = Int::fromDecimal(x);
-    const Ref ra(x);
+    const Ref ra = refOf(x);
     Ref negated, absolute;
-    mpz_neg(negated.v, ra.v);
-    mpz_abs(absolute.v, ra.v);
+    mpz_neg(negated.get(), ra.get());
+    mpz_abs(absolute.get(), ra.get());
     expectInt(-a, negated, std::string("-") + x);
     expectNat(a.magnitude(), absolute, std::string("|") + x + "|");
     for (const char* y : kIntOperands) {
       const Int b = Int::fromDecimal(y);
-      const Ref rb(y);
+      const Ref rb = refOf(y);
       Ref sum, difference, product;
-      mpz_add(sum.v, ra.v, rb.v);
-      mpz_sub(difference.v, ra.v, rb.v);
-      mpz_mul(product.v, ra.v, rb.v);
+      mpz_add(sum.get(), ra.get(), rb.get());
+      mpz_sub(difference.get(), ra.get(), rb.get());
+      mpz_mul(product.get(), ra.get(), rb.get());
       expectInt(a + b, sum, pairName(x, "+", y));
       expectInt(a - b, difference, pairName(x, "-", y));
       expectInt(a * b, product, pairName(x, "*", y));
 
-      const int order = mpz_cmp(ra.v, rb.v);
+      const int order = mpz_cmp(ra.get(), rb.get());
       EXPECT_EQ(a == b, order == 0) << pairName(x, "==", y);
       EXPECT_EQ(a <=> b, order <=> 0) << pairName(x, "<=>", y);
     }
@@ -258,7 +250,7 @@ TEST(IntArithmetic, Int64BoundaryCases) {
 
 TEST(IntArithmetic, FromNatKeepsTheValue) {
   for (const char* x : kNatOperands) {
-    expectInt(Int(Nat::fromDecimal(x)), Ref(x), x);
+    expectInt(Int(Nat::fromDecimal(x)), refOf(x), x);
     EXPECT_EQ(Int(Nat::fromDecimal(x)).magnitude(), Nat::fromDecimal(x)) << x;
   }
 }
@@ -324,9 +316,9 @@ TEST(Representation, CopiesShareAndMovesLeaveZero) {
   EXPECT_EQ(intMoved.magnitude(), big);
 
   // Mpz round trip of a shared value leaves the original untouched.
-  Ref r = refOf(big);
-  mpz_add_ui(r.v, r.v, 1);
-  EXPECT_EQ(Nat::fromMpz(r.v), big + 1);
+  Ref r = Ref::of(big);
+  mpz_add_ui(r.get(), r.get(), 1);
+  EXPECT_EQ(Nat::fromMpz(r.get()), big + 1);
   EXPECT_EQ(big.toDecimal(), "340282366920938463463374607431768211456");
 }
 
@@ -350,16 +342,19 @@ TEST(Representation, BigConstantCopiedFromManyThreads) {
 }
 
 TEST(Representation, MillionLimbValuesNeedNoDeepStack) {
-  const std::uint64_t bits = 64ull * 1000000;
-  const Nat huge = (Nat(1) << bits) - 1;
-  EXPECT_EQ(huge.bitLength(), bits);
-  EXPECT_EQ(huge >> (bits - 1), Nat(1));
-  EXPECT_EQ((huge + 1) >> bits, Nat(1));
-  EXPECT_EQ(huge % (Nat(1) << 64), Nat(std::numeric_limits<std::uint64_t>::max()));
-  const Int negative = -Int(huge);
-  EXPECT_LT(negative, Int(std::numeric_limits<std::int64_t>::min()));
-  EXPECT_EQ(negative + Int(huge), Int(0));
-  EXPECT_TRUE((negative + Int(huge)).fitsWord());
+  test_stack::runOnSmallStack([] {
+    const std::uint64_t bits = 64ull * 1000000;
+    const Nat huge = (Nat(1) << bits) - 1;
+    EXPECT_EQ(huge.bitLength(), bits);
+    EXPECT_EQ(huge >> (bits - 1), Nat(1));
+    EXPECT_EQ((huge + 1) >> bits, Nat(1));
+    EXPECT_EQ(huge % (Nat(1) << 64), Nat(std::numeric_limits<std::uint64_t>::max()));
+    const Int negative = -Int(huge);
+    EXPECT_LT(negative, Int(std::numeric_limits<std::int64_t>::min()));
+    EXPECT_EQ(negative + Int(huge), Int(0));
+    EXPECT_TRUE((negative + Int(huge)).fitsWord());
+    EXPECT_EQ((Int(huge) * negative).magnitude(), huge * huge);
+  });
 }
 
 // Allocations made by the operations in `body`, C++ and GMP together.
@@ -414,10 +409,28 @@ TEST(Representation, WordPathsNeverAllocate) {
   EXPECT_GT(allocationsDuring([&] { (void)(-Int(min)); }), 0);
 }
 
-#ifndef NDEBUG
-TEST(NatDeathTest, NegativeBuiltInValueAbortsInDebugBuilds) {
-  EXPECT_DEATH(Nat(-1), "negative");
+TEST(NatConversion, NegativeValuesThrowWhateverTheirType) {
+  EXPECT_THROW(Nat(-1), std::invalid_argument);
+  EXPECT_THROW(Nat(static_cast<signed char>(-2)), std::invalid_argument);
+  EXPECT_THROW(Nat(short{-3}), std::invalid_argument);
+  EXPECT_THROW(Nat(-4L), std::invalid_argument);
+  EXPECT_THROW(Nat(std::numeric_limits<std::int64_t>::min()), std::invalid_argument);
+  EXPECT_THROW(Nat::fromMpz(refOf("-1").get()), std::invalid_argument);
+  EXPECT_THROW(Nat::fromMpz(refOf("-18446744073709551617").get()), std::invalid_argument);
+  // Zero and the largest values of the signed types are naturals like any other.
+  EXPECT_EQ(Nat(0), Nat(0u));
+  EXPECT_EQ(Nat(std::numeric_limits<std::int64_t>::max()), Nat((std::uint64_t{1} << 63) - 1));
+  EXPECT_EQ(Nat(static_cast<signed char>(127)), Nat(127u));
 }
-#endif
+
+// GMP holds a number's limb count in an int and aborts beyond it; such a result is refused
+// with std::length_error before GMP is called.
+TEST(NatArithmetic, ResultsTooLargeForGmpThrowLengthError) {
+  EXPECT_THROW(Nat(1) << (1ull << 37), std::length_error);
+  EXPECT_THROW((Nat(1) << 64) << (1ull << 37), std::length_error);
+  EXPECT_THROW(Nat(1) << std::numeric_limits<std::uint64_t>::max(), std::length_error);
+  EXPECT_NO_THROW(core::detail::requireGmpLimbs(INT_MAX));
+  EXPECT_THROW(core::detail::requireGmpLimbs(std::size_t{INT_MAX} + 1), std::length_error);
+}
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Precision records and limb arithmetic: the worked cases, differential checks against GMP
-// (limbs below 2^32) and against a literal transcription of the case rules (any limbs),
-// printing, equality, module constants and million-limb inputs.
+// Precision records and limb arithmetic: known results, differential checks against GMP (limbs
+// below 2^32) and against straightforward recursive versions of the operations (limbs of any
+// size), printing, equality, module constants and million-limb inputs on a small stack.
 #include <gmp.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "SmallStack.hpp"
+#include "core/Mpz.hpp"
 #include "core/Repr.hpp"
 #include "lib/Precision.hpp"
 
@@ -36,8 +38,9 @@ Nat pow2(unsigned e) {
   return Nat(1) << e;
 }
 
-// ---- A literal, recursive transcription of the case rules (small inputs only) ----
-namespace rules {
+// ---- Reference versions: each operation as a plain recursion over the limbs, one call per
+// limb, so only for small inputs ----
+namespace reference {
 
 List<Nat> tail(const List<Nat>& s) {
   return List<Nat>(s.begin() + 1, s.end());
@@ -124,38 +127,28 @@ Nat toNat(const List<Nat>& s) {
   return s[0] + B * toNat(tail(s));
 }
 
-}  // namespace rules
+}  // namespace reference
 
 // ---- GMP helpers for limbs below 2^32 ----
 
-class Mpz {
- public:
-  Mpz() { mpz_init(z_); }
-  // The value of a sequence whose limbs are all below 2^32.
-  explicit Mpz(const List<Nat>& limbs) {
-    mpz_init(z_);
-    std::vector<std::uint32_t> words;
-    words.reserve(limbs.size());
-    for (const Nat& limb : limbs) {
-      EXPECT_LT(limb, B);
-      words.push_back(static_cast<std::uint32_t>(limb.word()));
-    }
-    mpz_import(z_, words.size(), -1, 4, 0, 0, words.data());
-  }
-  explicit Mpz(const Nat& n) {
-    mpz_init(z_);
-    n.toMpz(z_);
-  }
-  Mpz(const Mpz& other) { mpz_init_set(z_, other.z_); }
-  Mpz& operator=(const Mpz&) = delete;
-  ~Mpz() { mpz_clear(z_); }
-  mpz_ptr get() { return z_; }
-  mpz_srcptr get() const { return z_; }
-  Nat nat() const { return Nat::fromMpz(z_); }
+using core::detail::Mpz;
 
- private:
-  mpz_t z_;
-};
+// The value of a sequence whose limbs are all below 2^32.
+Mpz valueOf(const List<Nat>& limbs) {
+  std::vector<std::uint32_t> words;
+  words.reserve(limbs.size());
+  for (const Nat& limb : limbs) {
+    EXPECT_LT(limb, B);
+    words.push_back(static_cast<std::uint32_t>(limb.word()));
+  }
+  Mpz z;
+  mpz_import(z.get(), words.size(), -1, 4, 0, 0, words.data());
+  return z;
+}
+
+Nat natOf(const Mpz& z) {
+  return Nat::fromMpz(z.get());
+}
 
 // The base-2^32 digits of z, without high zeros, padded with zero limbs to `length`.
 List<Nat> digitsOf(mpz_srcptr z, std::size_t length = 0) {
@@ -237,9 +230,9 @@ void expectReceipt(const std::optional<P::DivReceipt>& got,
   EXPECT_EQ(got->divisor, want->divisor);
 }
 
-// ---- The worked cases ----
+// ---- Known results ----
 
-TEST(LimbArithmetic, WorkedSequenceResults) {
+TEST(LimbArithmetic, KnownSequenceResults) {
   struct Case {
     const char* what;
     List<Nat> got;
@@ -297,7 +290,7 @@ TEST(LimbArithmetic, WorkedSequenceResults) {
   }
 }
 
-TEST(LimbArithmetic, WorkedNaturalAndYesNoResults) {
+TEST(LimbArithmetic, KnownNaturalAndYesNoResults) {
   EXPECT_EQ(P::low(B + Nat(5)), Nat(5));
   EXPECT_EQ(P::high(B + Nat(5)), Nat(1));
   EXPECT_EQ(P::high(pow2(64)), B);
@@ -323,7 +316,7 @@ TEST(LimbArithmetic, WorkedNaturalAndYesNoResults) {
   EXPECT_TRUE(P::convergenceStable({B, 1}, {B, 1}, pow2(70)));
 }
 
-TEST(LimbArithmetic, WorkedDivisions) {
+TEST(LimbArithmetic, KnownDivisions) {
   using Pair = std::pair<List<Nat>, Nat>;
   EXPECT_EQ(P::divSmallMSD({1, 0}, 2, 0), (Pair{{0, pow2(31)}, 0}));
   EXPECT_EQ(P::divSmallMSD({}, 7, 4), (Pair{{}, 4}));
@@ -350,8 +343,8 @@ TEST(LimbArithmetic, WorkedDivisions) {
   }
 }
 
-// Limbs of any size on the edges the worked cases do not reach.
-TEST(LimbArithmetic, OversizedLimbsFollowTheRules) {
+// Limbs of 2^32 and more: where carries and end limbs keep their bits and where they drop them.
+TEST(LimbArithmetic, OversizedLimbsAndCarries) {
   // The top carry of addCarry is kept modulo 2^32; add truncates the same way.
   EXPECT_EQ(P::addCarry({pow2(96)}, {}, 0), (List<Nat>{0, 0}));
   EXPECT_EQ(P::addCarry({pow2(70) + Nat(3)}, {1}, pow2(65)), (List<Nat>{4, 0}));
@@ -367,7 +360,7 @@ TEST(LimbArithmetic, OversizedLimbsFollowTheRules) {
   EXPECT_EQ(P::mul({1}, {pow2(130) + pow2(70)}), (List<Nat>{0, 0, 64}));
   // divSmall's quotient may hold a digit of 2^32 or more; its value is still a div d.
   expectReceipt(P::divSmall({0, pow2(40)}, 2), P::DivReceipt{{0, pow2(39)}, 0, 2});
-  EXPECT_EQ(P::divSmallMSD({pow2(40), 1}, 3, 5), rules::divSmallMSD({pow2(40), 1}, 3, 5));
+  EXPECT_EQ(P::divSmallMSD({pow2(40), 1}, 3, 5), reference::divSmallMSD({pow2(40), 1}, 3, 5));
   EXPECT_EQ(P::divSmallMSD({7, pow2(80)}, 0, 2),
             (std::pair<List<Nat>, Nat>{{0, 0}, (Nat(2) << 64) + (Nat(7) << 32) + pow2(80)}));
   EXPECT_EQ(P::toNat({pow2(100), pow2(64) - Nat(1), B}),
@@ -385,10 +378,10 @@ TEST(LimbArithmetic, MatchesGmpOnLimbsBelowTheBase) {
     const std::size_t maxLength = round % 10 == 0 ? 700 : 12;
     const List<Nat> a = randomNormalLimbs(rng, maxLength);
     const List<Nat> b = randomNormalLimbs(rng, maxLength);
-    const Mpz A(a), Bv(b);
+    const Mpz A = valueOf(a), Bv = valueOf(b);
     SCOPED_TRACE(show(a) + " and " + show(b));
 
-    EXPECT_EQ(P::toNat(a), A.nat());
+    EXPECT_EQ(P::toNat(a), natOf(A));
     EXPECT_EQ(P::add(a, b), digitsOf(sum(A, Bv).get()));
     const std::uint64_t c = rng() & 0xffffffffu;
     {
@@ -399,10 +392,10 @@ TEST(LimbArithmetic, MatchesGmpOnLimbsBelowTheBase) {
     for (const std::uint64_t k : {std::uint64_t{0}, std::uint64_t{1}, rng() & 0xffffffffu, rng()}) {
       const std::uint64_t carry = round % 2 == 0 ? rng() : rng() & 0xffffffffu;
       Mpz product;
-      mpz_set(product.get(), Mpz(Nat(k)).get());
+      mpz_set(product.get(), Mpz::of(Nat(k)).get());
       mpz_mul(product.get(), product.get(), A.get());
       EXPECT_EQ(P::mulSmall(a, k), k == 0 ? List<Nat>{} : digitsOf(product.get()));
-      mpz_add(product.get(), product.get(), Mpz(Nat(carry)).get());
+      mpz_add(product.get(), product.get(), Mpz::of(Nat(carry)).get());
       // Untrimmed: the length of a while the final carry is 0, else two limbs more.
       const bool fits =
           mpz_sizeinbase(product.get(), 2) <= 32 * a.size() || mpz_sgn(product.get()) == 0;
@@ -420,23 +413,23 @@ TEST(LimbArithmetic, MatchesGmpOnLimbsBelowTheBase) {
     for (const Nat& d : {Nat(1), Nat(rng() % 1000 + 1), Nat((rng() & 0xffffffffu) | 1),
                          Nat(rng() | (std::uint64_t{1} << 63)), (Nat(rng()) << 64) + Nat(1), B}) {
       Mpz q, r;
-      mpz_tdiv_qr(q.get(), r.get(), A.get(), Mpz(d).get());
-      expectReceipt(P::divSmall(a, d), P::DivReceipt{digitsOf(q.get()), r.nat(), d});
+      mpz_tdiv_qr(q.get(), r.get(), A.get(), Mpz::of(d).get());
+      expectReceipt(P::divSmall(a, d), P::DivReceipt{digitsOf(q.get()), natOf(r), d});
       // Most significant digits first, with an incoming remainder below the divisor.
       const Nat incoming = Nat(rng()) % d;
       const List<Nat> msd(a.rbegin(), a.rend());
-      Mpz whole(incoming);
+      Mpz whole = Mpz::of(incoming);
       mpz_mul_2exp(whole.get(), whole.get(), 32 * a.size());
       mpz_add(whole.get(), whole.get(), A.get());
-      mpz_tdiv_qr(q.get(), r.get(), whole.get(), Mpz(d).get());
+      mpz_tdiv_qr(q.get(), r.get(), whole.get(), Mpz::of(d).get());
       const List<Nat> digits = digitsOf(q.get(), a.size());
       EXPECT_EQ(P::divSmallMSD(msd, d, incoming),
-                (std::pair<List<Nat>, Nat>{List<Nat>(digits.rbegin(), digits.rend()), r.nat()}));
+                (std::pair<List<Nat>, Nat>{List<Nat>(digits.rbegin(), digits.rend()), natOf(r)}));
     }
   }
 }
 
-TEST(LimbArithmetic, MatchesTheCaseRulesOnLimbsOfAnySize) {
+TEST(LimbArithmetic, MatchesTheReferenceOnLimbsOfAnySize) {
   std::mt19937_64 rng(77);
   for (int round = 0; round < 1500; ++round) {
     const List<Nat> a = randomAnyLimbs(rng, 6);
@@ -446,18 +439,18 @@ TEST(LimbArithmetic, MatchesTheCaseRulesOnLimbsOfAnySize) {
     const Nat shift = rng() % 3;
     SCOPED_TRACE(show(a) + " and " + show(b) + ", c " + c.toDecimal() + ", k " + k.toDecimal());
 
-    EXPECT_EQ(P::trimHighZeros(a), rules::trimHighZeros(a));
-    EXPECT_EQ(P::addCarry(a, b, c), rules::addCarry(a, b, c));
-    EXPECT_EQ(P::add(a, b), rules::add(a, b));
-    EXPECT_EQ(P::mulSmallCarry(a, k, c), rules::mulSmallCarry(a, k, c));
-    EXPECT_EQ(P::mulSmall(a, k), rules::mulSmall(a, k));
-    EXPECT_EQ(P::shiftLimbs(shift, a), rules::shiftLimbs(shift, a));
-    EXPECT_EQ(P::mulRows(a, b, shift), rules::mulRows(a, b, shift));
-    EXPECT_EQ(P::mul(a, b), rules::mul(a, b));
-    EXPECT_EQ(P::divSmallMSD(a, k, c), rules::divSmallMSD(a, k, c));
-    expectReceipt(P::divSmall(a, k), rules::divSmall(a, k));
-    EXPECT_EQ(P::fromNat(c), rules::fromNat(c));
-    EXPECT_EQ(P::toNat(a), rules::toNat(a));
+    EXPECT_EQ(P::trimHighZeros(a), reference::trimHighZeros(a));
+    EXPECT_EQ(P::addCarry(a, b, c), reference::addCarry(a, b, c));
+    EXPECT_EQ(P::add(a, b), reference::add(a, b));
+    EXPECT_EQ(P::mulSmallCarry(a, k, c), reference::mulSmallCarry(a, k, c));
+    EXPECT_EQ(P::mulSmall(a, k), reference::mulSmall(a, k));
+    EXPECT_EQ(P::shiftLimbs(shift, a), reference::shiftLimbs(shift, a));
+    EXPECT_EQ(P::mulRows(a, b, shift), reference::mulRows(a, b, shift));
+    EXPECT_EQ(P::mul(a, b), reference::mul(a, b));
+    EXPECT_EQ(P::divSmallMSD(a, k, c), reference::divSmallMSD(a, k, c));
+    expectReceipt(P::divSmall(a, k), reference::divSmall(a, k));
+    EXPECT_EQ(P::fromNat(c), reference::fromNat(c));
+    EXPECT_EQ(P::toNat(a), reference::toNat(a));
     EXPECT_TRUE(P::lowHighReconstructs(c));
     EXPECT_TRUE(P::toNatAddCarryEmptyChecks(c));
     const std::size_t n = rng() % 8;
@@ -470,104 +463,108 @@ TEST(LimbArithmetic, MatchesTheCaseRulesOnLimbsOfAnySize) {
   }
 }
 
-// ---- Million-limb inputs: loops, not one stack frame per limb ----
+// ---- Million-limb inputs on a small stack: loops, not one stack frame per limb ----
 
 TEST(LimbArithmetic, MillionLimbInputs) {
-  constexpr std::size_t kLength = 1'000'000;
-  std::mt19937_64 rng(5);
-  List<Nat> a(kLength), b(kLength);
-  for (Nat& limb : a) limb = rng() & 0xffffffffu;
-  for (Nat& limb : b) limb = rng() & 0xffffffffu;
-  a.back() = 1;
-  const Mpz A(a), Bv(b);
+  test_stack::runOnSmallStack([] {
+    constexpr std::size_t kLength = 1'000'000;
+    std::mt19937_64 rng(5);
+    List<Nat> a(kLength), b(kLength);
+    for (Nat& limb : a) limb = rng() & 0xffffffffu;
+    for (Nat& limb : b) limb = rng() & 0xffffffffu;
+    a.back() = 1;
+    const Mpz A = valueOf(a), Bv = valueOf(b);
 
-  EXPECT_EQ(P::toNat(a), A.nat());
-  EXPECT_EQ(P::add(a, b), digitsOf(sum(A, Bv).get()));
-  {
-    Mpz product;
-    mpz_mul_ui(product.get(), A.get(), 0xfffffffbu);
-    EXPECT_EQ(P::mulSmall(a, 0xfffffffbu), digitsOf(product.get()));
-  }
-  {
-    Mpz q, r;
-    mpz_tdiv_qr_ui(q.get(), r.get(), A.get(), 1000003u);
-    expectReceipt(P::divSmall(a, 1000003u), P::DivReceipt{digitsOf(q.get()), r.nat(), 1000003u});
-  }
-  {
-    List<Nat> padded = a;
-    padded.resize(2 * kLength);
-    EXPECT_EQ(P::trimHighZeros(padded), a);
-    EXPECT_TRUE(P::convergenceStable(padded, a, kLength));
-    EXPECT_FALSE(P::convergenceStable(padded, a, kLength + 1));
-  }
+    EXPECT_EQ(P::toNat(a), natOf(A));
+    EXPECT_EQ(P::add(a, b), digitsOf(sum(A, Bv).get()));
+    {
+      Mpz product;
+      mpz_mul_ui(product.get(), A.get(), 0xfffffffbu);
+      EXPECT_EQ(P::mulSmall(a, 0xfffffffbu), digitsOf(product.get()));
+    }
+    {
+      Mpz q, r;
+      mpz_tdiv_qr_ui(q.get(), r.get(), A.get(), 1000003u);
+      expectReceipt(P::divSmall(a, 1000003u), P::DivReceipt{digitsOf(q.get()), natOf(r), 1000003u});
+    }
+    {
+      List<Nat> padded = a;
+      padded.resize(2 * kLength);
+      EXPECT_EQ(P::trimHighZeros(padded), a);
+      EXPECT_TRUE(P::convergenceStable(padded, a, kLength));
+      EXPECT_FALSE(P::convergenceStable(padded, a, kLength + 1));
+    }
 
-  // One oversized limb sends every operation down its exact general path.
-  List<Nat> odd = a;
-  odd.front() = odd.front() + pow2(40);
-  Mpz Odd(a);
-  mpz_add(Odd.get(), Odd.get(), Mpz(pow2(40)).get());
-  EXPECT_EQ(P::toNat(odd), Odd.nat());
-  EXPECT_EQ(P::add(odd, b), digitsOf(sum(Odd, Bv).get()));
-  {
-    Mpz product;
-    mpz_mul_ui(product.get(), Odd.get(), 7u);
-    EXPECT_EQ(P::mulSmall(odd, 7u), digitsOf(product.get()));
-    EXPECT_EQ(P::mul(odd, {7u}), digitsOf(product.get()));
-  }
-  {
-    // The top limb 2^40 divides into a quotient digit of 2^32 or more, the rest below it.
-    List<Nat> top = a;
-    top.back() = pow2(40);
-    Mpz Top(a);  // a ends in the limb 1, which becomes 2^40
-    mpz_add(Top.get(), Top.get(), Mpz((pow2(40) - Nat(1)) << (32 * (kLength - 1))).get());
-    const std::optional<P::DivReceipt> receipt = P::divSmall(top, 3u);
-    ASSERT_TRUE(receipt.has_value());
-    Mpz q, r;
-    mpz_tdiv_qr_ui(q.get(), r.get(), Top.get(), 3u);
-    EXPECT_EQ(P::toNat(receipt->quotient), q.nat());
-    EXPECT_EQ(receipt->remainder, r.nat());
-    EXPECT_EQ(receipt->quotient.back(), pow2(40) / Nat(3));
-  }
-  // Zero divisor: every digit 0, the remainder takes the whole value.
-  const auto [digits, remainder] = P::divSmallMSD(List<Nat>(a.rbegin(), a.rend()), 0, 0);
-  EXPECT_EQ(digits, List<Nat>(kLength));
-  EXPECT_EQ(remainder, A.nat());
+    // One oversized limb sends every operation down its exact general path.
+    List<Nat> odd = a;
+    odd.front() = odd.front() + pow2(40);
+    Mpz Odd = valueOf(a);
+    mpz_add(Odd.get(), Odd.get(), Mpz::of(pow2(40)).get());
+    EXPECT_EQ(P::toNat(odd), natOf(Odd));
+    EXPECT_EQ(P::add(odd, b), digitsOf(sum(Odd, Bv).get()));
+    {
+      Mpz product;
+      mpz_mul_ui(product.get(), Odd.get(), 7u);
+      EXPECT_EQ(P::mulSmall(odd, 7u), digitsOf(product.get()));
+      EXPECT_EQ(P::mul(odd, {7u}), digitsOf(product.get()));
+    }
+    {
+      // The top limb 2^40 divides into a quotient digit of 2^32 or more, the rest below it.
+      List<Nat> top = a;
+      top.back() = pow2(40);
+      Mpz Top = valueOf(a);  // a ends in the limb 1, which becomes 2^40
+      mpz_add(Top.get(), Top.get(), Mpz::of((pow2(40) - Nat(1)) << (32 * (kLength - 1))).get());
+      const std::optional<P::DivReceipt> receipt = P::divSmall(top, 3u);
+      ASSERT_TRUE(receipt.has_value());
+      Mpz q, r;
+      mpz_tdiv_qr_ui(q.get(), r.get(), Top.get(), 3u);
+      EXPECT_EQ(P::toNat(receipt->quotient), natOf(q));
+      EXPECT_EQ(receipt->remainder, natOf(r));
+      EXPECT_EQ(receipt->quotient.back(), pow2(40) / Nat(3));
+    }
+    // Zero divisor: every digit 0, the remainder takes the whole value.
+    const auto [digits, remainder] = P::divSmallMSD(List<Nat>(a.rbegin(), a.rend()), 0, 0);
+    EXPECT_EQ(digits, List<Nat>(kLength));
+    EXPECT_EQ(remainder, natOf(A));
+  });
 }
 
 // Limbs and carries far beyond a machine word over a million limbs: each of these takes
 // time linear in its input, not one pass over a shrinking carry per limb.
 TEST(LimbArithmetic, MillionLimbInputsWithGiantLimbsAndCarries) {
-  constexpr std::size_t kLength = 1'000'000;
-  const Nat top = pow2(32 * kLength);
-  const Nat repunit = (top - Nat(1)) / (B - Nat(1));  // every limb 1
+  test_stack::runOnSmallStack([] {
+    constexpr std::size_t kLength = 1'000'000;
+    const Nat top = pow2(32 * kLength);
+    const Nat repunit = (top - Nat(1)) / (B - Nat(1));  // every limb 1
 
-  // Every limb 2^64 + 1: the value, read in either direction.
-  const List<Nat> wide(kLength, pow2(64) + Nat(1));
-  EXPECT_EQ(P::toNat(wide), repunit * (pow2(64) + Nat(1)));
-  EXPECT_EQ(P::divSmallMSD(wide, 0, 0).second, repunit * (pow2(64) + Nat(1)));
+    // Every limb 2^64 + 1: the value, read in either direction.
+    const List<Nat> wide(kLength, pow2(64) + Nat(1));
+    EXPECT_EQ(P::toNat(wide), repunit * (pow2(64) + Nat(1)));
+    EXPECT_EQ(P::divSmallMSD(wide, 0, 0).second, repunit * (pow2(64) + Nat(1)));
 
-  // A carry of a million limbs fills every limb with 2^32 - 1, its top kept modulo 2^32.
-  List<Nat> expected(kLength, B - Nat(1));
-  expected.push_back(5);
-  EXPECT_EQ(P::addCarry(List<Nat>(kLength), {}, top - Nat(1) + top * (B + Nat(5))), expected);
+    // A carry of a million limbs fills every limb with 2^32 - 1, its top kept modulo 2^32.
+    List<Nat> expected(kLength, B - Nat(1));
+    expected.push_back(5);
+    EXPECT_EQ(P::addCarry(List<Nat>(kLength), {}, top - Nat(1) + top * (B + Nat(5))), expected);
 
-  // A first limb of a million limbs times 3 ends in the two end limbs 3 * 2^10 - 1 and 0.
-  List<Nat> giantFirst(kLength);
-  giantFirst.front() = pow2(32 * kLength + 10) - Nat(1);
-  expected.assign(kLength, B - Nat(1));
-  expected.front() = B - Nat(3);
-  expected.push_back(3 * 1024 - 1);
-  expected.push_back(0);
-  EXPECT_EQ(P::mulSmallCarry(giantFirst, 3, 0), expected);
+    // A first limb of a million limbs times 3 ends in the two end limbs 3 * 2^10 - 1 and 0.
+    List<Nat> giantFirst(kLength);
+    giantFirst.front() = pow2(32 * kLength + 10) - Nat(1);
+    expected.assign(kLength, B - Nat(1));
+    expected.front() = B - Nat(3);
+    expected.push_back(3 * 1024 - 1);
+    expected.push_back(0);
+    EXPECT_EQ(P::mulSmallCarry(giantFirst, 3, 0), expected);
 
-  // The first row's giant top limb carries through every later row of ones; the sum keeps
-  // its top modulo 2^32.
-  List<Nat> ones(kLength, Nat(1));
-  ones.front() = (B + Nat(9)) * top + (B - Nat(1));
-  expected.assign(kLength, Nat(1));
-  expected.front() = B - Nat(1);
-  expected.push_back(9);
-  EXPECT_EQ(P::mul({1}, ones), expected);
+    // The first row's giant top limb carries through every later row of ones; the sum keeps
+    // its top modulo 2^32.
+    List<Nat> ones(kLength, Nat(1));
+    ones.front() = (B + Nat(9)) * top + (B - Nat(1));
+    expected.assign(kLength, Nat(1));
+    expected.front() = B - Nat(1);
+    expected.push_back(9);
+    EXPECT_EQ(P::mul({1}, ones), expected);
+  });
 }
 
 // ---- Records ----

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/Init.hpp"
+#include "core/Mpz.hpp"
 #include "report/ProcessEntry.hpp"
 
 namespace {
@@ -32,10 +33,10 @@ core::Outcome<std::uint32_t> exhaustWithNew() {
 }
 
 core::Outcome<std::uint32_t> exhaustWithGmp() {
-  mpz_t value;
-  mpz_init_set_ui(value, 1);
+  core::detail::Mpz value;
+  mpz_set_ui(value.get(), 1);
   // Doubling the number of bits each time: the limbs grow geometrically through GMP's realloc.
-  for (;;) mpz_mul_2exp(value, value, mpz_sizeinbase(value, 2));
+  for (;;) mpz_mul_2exp(value.get(), value.get(), mpz_sizeinbase(value.get(), 2));
 }
 
 }  // namespace

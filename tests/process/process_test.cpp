@@ -1,6 +1,7 @@
 // The programs as processes: their exact output bytes, the failure report on standard error
 // and the exit status, with standard output on a pipe, a full device, a closed descriptor, a
-// pipe without reader, a regular file or a size-limited one.
+// pipe without reader, a regular file or a size-limited one; their fwrite calls watched and
+// steered by a preloaded probe; and exceptions thrown out of an initialiser or a main action.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -9,10 +10,13 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "NamedException.hpp"
 
 extern char** environ;
 
@@ -287,6 +291,153 @@ TEST(Programs, ExhaustedCppAllocationPanics) {
   EXPECT_EQ(finished.out, "");
   EXPECT_EQ(finished.err, kPanic);
   EXPECT_EQ(finished.status, 1);
+}
+
+// ---- fwrite calls watched and steered by the stdout probe ----
+
+// The launch with the stdout probe preloaded and the given probe settings. AddressSanitizer
+// wants its runtime first among the loaded libraries; the probe only stands in for fwrite and
+// passes every call on, so that check is turned off.
+Launch withProbe(Launch launch, const std::vector<std::string>& settings) {
+  launch.extraEnvironment.push_back(std::string("LD_PRELOAD=") + QZB_STDOUT_PROBE);
+  if (QZB_SANITIZED) launch.extraEnvironment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+  launch.extraEnvironment.insert(launch.extraEnvironment.end(), settings.begin(), settings.end());
+  return launch;
+}
+
+// A fresh file for the probe's record of fwrite calls, removed with the object.
+class ProbeLog {
+ public:
+  ProbeLog() {
+    char name[] = "/tmp/qzb_probe_log_XXXXXX";
+    close(mkostemp(name, O_CLOEXEC));
+    path_ = name;
+  }
+  ProbeLog(const ProbeLog&) = delete;
+  ProbeLog& operator=(const ProbeLog&) = delete;
+  ~ProbeLog() { unlink(path_.c_str()); }
+
+  std::string setting() const { return "QZB_PROBE_LOG=" + path_; }
+
+  // The bytes of every fwrite on standard output, in the order of the calls.
+  std::vector<std::string> calls() const {
+    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string record = readAll(fd);
+    close(fd);
+    std::vector<std::string> calls;
+    std::size_t at = 0;
+    while (at < record.size()) {
+      const std::size_t colon = record.find(':', at);
+      if (colon == std::string::npos) break;
+      const std::size_t size = std::stoul(record.substr(at, colon - at));
+      calls.push_back(record.substr(colon + 1, size));
+      at = colon + 1 + size;
+    }
+    return calls;
+  }
+
+ private:
+  std::string path_;
+};
+
+// The lines of a text, each with its line feed.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start) + 1;
+    lines.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+TEST(Programs, WriteEachLineWithOneFwrite) {
+  for (const Program& program : kPrograms) {
+    ProbeLog log;
+    Finished finished = run(program.path, withProbe(Launch(), {log.setting()}));
+    EXPECT_EQ(finished.out, program.output) << program.path;
+    EXPECT_EQ(finished.status, 0) << program.path;
+    EXPECT_EQ(log.calls(), linesOf(program.output)) << program.path;
+  }
+}
+
+// The third write fails: the two lines before it still come out, the fourth is never tried.
+TEST(Programs, ReportStopsAtTheThirdLineWhoseWriteFails) {
+  ProbeLog log;
+  Finished finished =
+      run(QZB_CORVENDA, withProbe(Launch(), {log.setting(), "QZB_PROBE_FAIL_CALL=3"}));
+  const std::vector<std::string> lines = linesOf(kReport);
+  EXPECT_EQ(log.calls(), (std::vector<std::string>{lines[0], lines[1], lines[2]}));
+  EXPECT_EQ(finished.out, lines[0] + lines[1]);
+  EXPECT_EQ(finished.err,
+            "uncaught exception: resource exhausted (error code: 28, no space left on device)\n");
+  EXPECT_EQ(finished.status, 1);
+}
+
+// Line-buffered, fwrite flushes each line itself and may answer the full count although that
+// flush failed; the stream's error indicator still tells the failure.
+TEST(Programs, ReportAFailedFlushUnderLineBuffering) {
+  for (const Program& program : kPrograms) {
+    Launch launch = withStdout(Stdout::file);
+    launch.fileSizeLimit = 100;
+    Finished finished = run(program.path, withProbe(launch, {"QZB_PROBE_LINE_BUFFERED=1"}));
+    EXPECT_EQ(finished.out, program.output.substr(0, 100)) << program.path;
+    EXPECT_EQ(finished.err, "uncaught exception: file too large (error code: 27)\n")
+        << program.path;
+    EXPECT_EQ(finished.status, 1) << program.path;
+  }
+}
+
+// An error indicator already set when the program starts belongs to no write of the program.
+TEST(Programs, IgnoreAnErrorIndicatorSetBeforeTheirWrites) {
+  for (const Program& program : kPrograms) {
+    for (const char* buffering : {"QZB_PROBE_LINE_BUFFERED=0", "QZB_PROBE_LINE_BUFFERED=1"}) {
+      Finished finished =
+          run(program.path, withProbe(Launch(), {"QZB_PROBE_STALE_ERROR=1", buffering}));
+      EXPECT_EQ(finished.out, program.output) << program.path << ' ' << buffering;
+      EXPECT_EQ(finished.err, "") << program.path << ' ' << buffering;
+      EXPECT_EQ(finished.status, 0) << program.path << ' ' << buffering;
+    }
+  }
+}
+
+// ---- Exceptions out of an initialiser or a main action ----
+
+std::string whatOf(const char* kind) {
+  try {
+    std::rethrow_exception(process_test::namedException(kind));
+  } catch (const std::exception& exception) {
+    return exception.what();
+  }
+}
+
+const char* const kThrownKinds[] = {"logic_error", "invalid_argument", "length_error",
+                                    "bad_variant_access"};
+
+// Each kind is reported with its text; memory exhaustion keeps its panic.
+void expectExceptionsReported(const char* path, const std::string& linesBefore) {
+  for (const char* kind : kThrownKinds) {
+    Launch launch;
+    launch.extraEnvironment = {std::string("QZB_THROWN=") + kind};
+    Finished finished = run(path, launch);
+    EXPECT_EQ(finished.out, linesBefore) << kind;
+    EXPECT_EQ(finished.err, "uncaught exception: " + whatOf(kind) + "\n") << kind;
+    EXPECT_EQ(finished.status, 1) << kind;
+  }
+  Launch launch;
+  launch.extraEnvironment = {"QZB_THROWN=bad_alloc"};
+  Finished finished = run(path, launch);
+  EXPECT_EQ(finished.out, linesBefore);
+  EXPECT_EQ(finished.err, kPanic);
+  EXPECT_EQ(finished.status, 1);
+}
+
+TEST(Programs, ReportAnExceptionThrownDuringInitialisation) {
+  expectExceptionsReported(QZB_CORVENDA_THROWING_CORE, "");
+}
+
+TEST(Programs, ReportAnExceptionThrownByTheMainAction) {
+  expectExceptionsReported(QZB_THROWING_MAIN, "written before the exception\n");
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// The handle by which Nat and Int own a large value: one immutable GMP integer shared by
+// every copy of the value, freed with its last handle. Internal to the core's numbers; not part
+// of the public interface, although Nat.hpp and Int.hpp include it.
+#include <gmp.h>
+
+#include <atomic>
+#include <cstddef>
+
+#include "core/Mpz.hpp"
+
+namespace core::detail {
+
+// The integer and the number of handles that hold it. The count is atomic so that constants
+// built once can be copied from any thread.
+struct BigNumber {
+  std::atomic<std::size_t> references{1};
+  Mpz value;
+};
+
+class SharedNumber {
+ public:
+  SharedNumber() noexcept = default;
+  // Takes the value of `scratch` into a new shared integer, leaving `scratch` as 0.
+  static SharedNumber adopt(Mpz& scratch);
+
+  SharedNumber(const SharedNumber& other) noexcept : big_(other.big_) {
+    if (big_ != nullptr) retain(big_);
+  }
+  SharedNumber(SharedNumber&& other) noexcept : big_(other.big_) { other.big_ = nullptr; }
+  SharedNumber& operator=(const SharedNumber& other) noexcept {
+    if (big_ != nullptr || other.big_ != nullptr) assign(other);
+    return *this;
+  }
+  SharedNumber& operator=(SharedNumber&& other) noexcept {
+    if (this != &other) {
+      if (big_ != nullptr) release(big_);
+      big_ = other.big_;
+      other.big_ = nullptr;
+    }
+    return *this;
+  }
+  ~SharedNumber() {
+    if (big_ != nullptr) release(big_);
+  }
+
+  bool empty() const noexcept { return big_ == nullptr; }
+  // True when both handles hold the same integer (or both none).
+  bool sameAs(const SharedNumber& other) const noexcept { return big_ == other.big_; }
+  // The integer; only for a handle that holds one.
+  mpz_srcptr value() const noexcept { return big_->value.get(); }
+
+ private:
+  explicit SharedNumber(BigNumber* big) noexcept : big_(big) {}
+  static void retain(BigNumber* big) noexcept;
+  static void release(BigNumber* big) noexcept;
+  void assign(const SharedNumber& other) noexcept;
+
+  BigNumber* big_ = nullptr;
+};
+
+}  // namespace core::detail

@@ -1,0 +1,33 @@
+// A test-only program on the process entry whose main action writes one line and then throws
+// the exception that QZB_THROWN names.
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+
+#include "NamedException.hpp"
+#include "core/Init.hpp"
+#include "report/ProcessEntry.hpp"
+
+namespace {
+
+bool initialised = false;
+
+core::Outcome<void> initializeThrowingMain(bool builtin) {
+  return core::initializeModule(initialised, builtin, "ThrowingMain", {initialize_core}, [] {});
+}
+
+core::Outcome<std::uint32_t> writeThenThrow() {
+  core::Outcome<void> written = report::writeLine("written before the exception");
+  if (!written.ok()) return written.error();
+  const char* kind = std::getenv("QZB_THROWN");
+  if (std::exception_ptr exception = process_test::namedException(kind != nullptr ? kind : "")) {
+    std::rethrow_exception(exception);
+  }
+  return core::Outcome<std::uint32_t>::success(0);
+}
+
+}  // namespace
+
+int main() {
+  return report::runProcess(initializeThrowingMain, writeThenThrow);
+}
