@@ -1,15 +1,18 @@
 # The headers a user of the library may include, by the path they are included with. Every
 # header not listed here stays internal (the number and initialiser details, the run-time
 # switches, the test seam, the programs' report/ and audit/ code): it is neither installed
-# nor reachable from the library's public include directory.
+# nor reachable from the library's public include directory. Mpz.hpp and SharedNumber.hpp are
+# core details too, but the number headers include them, so they ship with those.
 set(QZB_PUBLIC_HEADERS
   QZBrastovin.hpp
   core/Doc.hpp
   core/Init.hpp
   core/Int.hpp
+  core/Mpz.hpp
   core/Nat.hpp
   core/Outcome.hpp
   core/Repr.hpp
+  core/SharedNumber.hpp
   core/Text.hpp
   lib/CertificateFormulas.hpp
   lib/Drivetrain.hpp
