@@ -203,8 +203,17 @@ constexpr std::array<std::string_view, 5> kPrintedNames = {
     "QZBrastovin.Foundation.Symbolic.Expr.add", "QZBrastovin.Foundation.Symbolic.Expr.mul",
     "QZBrastovin.Foundation.Symbolic.Expr.power"};
 
-std::string_view printedName(Expr::Kind kind) {
-  return kPrintedNames[static_cast<std::size_t>(kind)];
+// The printed names as text documents, built on first use and kept for the whole process, so
+// that every printed node shares its name instead of copying it.
+const core::Doc& printedName(Expr::Kind kind) {
+  static const auto* names = [] {
+    auto* docs = new std::array<core::Doc, kPrintedNames.size()>();
+    for (std::size_t i = 0; i < kPrintedNames.size(); ++i) {
+      (*docs)[i] = core::Doc::text(core::Text(kPrintedNames[i]));
+    }
+    return docs;
+  }();
+  return (*names)[slot(kind)];
 }
 
 // The two leaf results of the derivative, built once by the initialiser.
@@ -235,7 +244,7 @@ const Expr& operand(const Expr& e, std::uint8_t index) {
 }
 
 core::Doc printLeaf(const Expr& leaf, const core::Nat& precedence) {
-  const std::string_view name = printedName(leaf.kind());
+  const core::Doc& name = printedName(leaf.kind());
   if (leaf.kind() == Expr::Kind::constant) {
     return core::reprConstructor(
         name, {core::reprInt(leaf.constantValue(), core::argumentPrecedence())}, precedence);
@@ -290,7 +299,7 @@ core::Doc instReprExpr(const Expr& e, const core::Nat& precedence) {
       continue;
     }
     const core::Nat& own = frames.size() == 1 ? precedence : argument;
-    const std::string_view name = printedName(x.kind());
+    const core::Doc& name = printedName(x.kind());
     core::Doc doc;
     if (x.kind() == Expr::Kind::power) {
       core::Doc base = popPrinted();
