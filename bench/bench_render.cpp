@@ -1,13 +1,13 @@
 // Rendering speed, measured against building the same bytes by plain string concatenation in
 // the same run.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/HeapSupport.hpp"
 #include "core/Doc.hpp"
 #include "core/Repr.hpp"
 
@@ -60,12 +60,6 @@ core::Doc rightFoldedList(std::size_t count) {
   return core::reprNatList(core::List<core::Nat>(count, core::Nat(4294967295u)));
 }
 
-// Bytes the allocator hands out at this moment, small blocks and mapped ones alike.
-std::size_t liveHeapBytes() {
-  struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
-
 // Render time of a million-element list against concatenating the same bytes, both per run.
 template <core::Doc (*Build)(std::size_t)>
 void BM_RenderListVersusConcatenation(benchmark::State& state) {
@@ -110,9 +104,10 @@ void BM_ListDocumentHeapBytes(benchmark::State& state) {
   const std::size_t count = static_cast<std::size_t>(state.range(0));
   double bytesPerElement = 0;
   for (auto _ : state) {
-    const std::size_t before = liveHeapBytes();
+    const std::size_t before = bench_heap::liveHeapBytes();
     core::Doc doc = Build(count);
-    bytesPerElement = static_cast<double>(liveHeapBytes() - before) / static_cast<double>(count);
+    bytesPerElement =
+        static_cast<double>(bench_heap::liveHeapBytes() - before) / static_cast<double>(count);
     benchmark::DoNotOptimize(doc);
   }
   state.counters["heap_bytes_per_element"] = bytesPerElement;
@@ -178,15 +173,6 @@ BENCHMARK(BM_RenderDeepConstructorNesting)->Arg(2000)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-// The allocator keeps what it was given instead of handing large blocks back to the system
-// after every call, so that neither side of a comparison pays for fresh pages that the other,
-// by the luck of the allocator's thresholds, gets from memory freed just before.
 int main(int argc, char** argv) {
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_heap::runKeepingFreedMemory(argc, argv);
 }

@@ -3,13 +3,13 @@
 // 10^4, 10^5 and 10^6 nodes. Linear work shows as a constant time per node across sizes;
 // the fitted complexity is reported as O(N) with its coefficient.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdlib>
 
 #include <vector>
 
 #include "QZBrastovin.hpp"
+#include "bench/HeapSupport.hpp"
 
 namespace {
 
@@ -103,11 +103,6 @@ Expr sharedSquaring(std::int64_t levels) {
   return e;
 }
 
-std::size_t liveHeapBytes() {
-  struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
-
 // Heap bytes of the printed document per expression node; built and dropped every run.
 template <Expr (*Build)(std::int64_t)>
 void BM_PrintedDocumentHeapBytes(benchmark::State& state) {
@@ -117,9 +112,9 @@ void BM_PrintedDocumentHeapBytes(benchmark::State& state) {
       static_cast<double>(Build == deepTree ? 2 * state.range(0) + 1 : state.range(0) + 1);
   double bytesPerNode = 0;
   for (auto _ : state) {
-    const std::size_t before = liveHeapBytes();
+    const std::size_t before = bench_heap::liveHeapBytes();
     core::Doc doc = S::instReprExpr(e, 0);
-    bytesPerNode = static_cast<double>(liveHeapBytes() - before) / nodes;
+    bytesPerNode = static_cast<double>(bench_heap::liveHeapBytes() - before) / nodes;
     benchmark::DoNotOptimize(doc);
   }
   state.counters["heap_bytes_per_node"] = bytesPerNode;
@@ -164,15 +159,6 @@ BENCHMARK(BM_Equality<wideTree>)->Apply(sizes);
 
 }  // namespace
 
-// The allocator keeps what it was given instead of handing large blocks back to the system
-// after every call: otherwise the largest sizes alone would pay, on every iteration, for
-// fresh pages under their (depth-sized) work stacks and result trees.
 int main(int argc, char** argv) {
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_heap::runKeepingFreedMemory(argc, argv);
 }
