@@ -55,12 +55,12 @@ struct AppendNode : MeasuredNode {
   Node* second;
 };
 
-// Group and fill.
-struct GroupNode : MeasuredNode {
+// Nest, group and fill: one inner document.
+struct InnerNode : MeasuredNode {
   Node* inner;
 };
 
-struct NestNode : GroupNode {
+struct NestNode : InnerNode {
   std::int64_t indent;
 };
 
@@ -70,8 +70,8 @@ const TextNode& asText(const Node& node) noexcept {
 const AppendNode& asAppend(const Node& node) noexcept {
   return static_cast<const AppendNode&>(node);
 }
-const GroupNode& asGroup(const Node& node) noexcept {
-  return static_cast<const GroupNode&>(node);
+const InnerNode& asInner(const Node& node) noexcept {
+  return static_cast<const InnerNode&>(node);
 }
 const NestNode& asNest(const Node& node) noexcept {
   return static_cast<const NestNode&>(node);
@@ -151,7 +151,7 @@ void releaseDead(Node* dead) noexcept {
       case Kind::Nest:
       case Kind::Group:
       case Kind::Fill:
-        drop(asGroup(*node).inner);
+        drop(asInner(*node).inner);
         break;
       case Kind::Text:
       case Kind::Line:
@@ -196,22 +196,25 @@ Node* sharedCharacter(char ch) {
   return table[static_cast<unsigned char>(ch)];
 }
 
-Node* makeGroup(Kind kind, Node* inner, std::int64_t indent) {
-  GroupNode* node;
+// Takes over the inner document's reference only once the node is allocated, so that a
+// failed allocation leaves it with its owner.
+Node* makeInner(Kind kind, Node*& owned, std::int64_t indent) {
+  const Node& inner = *owned;
+  InnerNode* node;
   if (kind == Kind::Nest) {
     NestNode* nest = allocate<NestNode>();
     nest->indent = indent;
     node = nest;
-    initHeader(node, kind, inner->hasLine, inner->hasOwnLine, inner->flat);
-    node->leadOwn = inner->hasOwnLine ? leadOwnOf(*inner) : inner->flat;
+    initHeader(node, kind, inner.hasLine, inner.hasOwnLine, inner.flat);
+    node->leadOwn = inner.hasOwnLine ? leadOwnOf(inner) : inner.flat;
   } else {
-    node = allocate<GroupNode>();
+    node = allocate<InnerNode>();
     // Its breakable spaces belong to the group; leadOwn is never read without an own one.
-    initHeader(node, kind, inner->hasLine, false, inner->flat);
-    node->leadOwn = inner->flat;
+    initHeader(node, kind, inner.hasLine, false, inner.flat);
+    node->leadOwn = inner.flat;
   }
-  node->lead = inner->hasLine ? leadOf(*inner) : inner->flat;
-  node->inner = inner;
+  node->lead = inner.hasLine ? leadOf(inner) : inner.flat;
+  node->inner = std::exchange(owned, nullptr);
   return node;
 }
 
@@ -264,20 +267,17 @@ Doc Doc::line() {
 
 Doc Doc::nest(std::int64_t indent, Doc d) {
   if (d.node_ == nullptr) return d;
-  Node* inner = std::exchange(d.node_, nullptr);
-  return Doc(makeGroup(Kind::Nest, inner, indent));
+  return Doc(makeInner(Kind::Nest, d.node_, indent));
 }
 
 Doc Doc::group(Doc d) {
   if (d.node_ == nullptr) return d;
-  Node* inner = std::exchange(d.node_, nullptr);
-  return Doc(makeGroup(Kind::Group, inner, 0));
+  return Doc(makeInner(Kind::Group, d.node_, 0));
 }
 
 Doc Doc::fill(Doc d) {
   if (d.node_ == nullptr) return d;
-  Node* inner = std::exchange(d.node_, nullptr);
-  return Doc(makeGroup(Kind::Fill, inner, 0));
+  return Doc(makeInner(Kind::Fill, d.node_, 0));
 }
 
 Doc operator+(Doc a, Doc b) {
@@ -420,7 +420,7 @@ class Renderer {
           return;
         case Kind::Group:
         case Kind::Fill: {
-          const Node* inner = asGroup(*node).inner;
+          const Node* inner = asInner(*node).inner;
           bool fill = node->kind == Kind::Fill;
           if (!fill && fits(addWidths(inner->flat, piece.afterAny), 0)) {
             layOutFlat(inner);
@@ -478,7 +478,7 @@ class Renderer {
         case Kind::Nest:
         case Kind::Group:
         case Kind::Fill:
-          node = asGroup(*node).inner;
+          node = asInner(*node).inner;
           continue;
       }
       if (flatPending_.size() == base) return;
