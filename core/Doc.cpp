@@ -19,9 +19,8 @@ namespace core {
 //   lead    - columns before its first breakable space (all of it when it has none);
 //   leadOwn - columns before its first breakable space that lies in no group inside the node,
 //             the groups inside counted flat (all of it when there is none).
-// A text's lead and leadOwn are its flat columns and a breakable space's are 0, so only the
-// kinds with children store them. Sums saturate, so a document shared into an astronomically
-// wide tree cannot overflow.
+// A text's lead and leadOwn are its flat columns, so texts do not store them. Sums saturate, so a
+// document shared into an astronomically wide tree cannot overflow.
 struct Doc::Node {
   enum class Kind : std::uint8_t { Text, Append, Nest, Line, Group, Fill };
 
@@ -84,13 +83,13 @@ std::uint64_t addWidths(std::uint64_t a, std::uint64_t b) noexcept {
   return __builtin_add_overflow(a, b, &sum) ? kUnbounded : sum;
 }
 
-// Read only for nodes that have a breakable space (own, for leadOwn): lines and the kinds
-// that store their measures.
+// Read only for nodes that have a breakable space (own, for leadOwn): lines, whose measures
+// are 0, and the kinds with children, which all store theirs.
 std::uint64_t leadOf(const Node& node) noexcept {
-  return node.kind == Kind::Line ? 0 : static_cast<const MeasuredNode&>(node).lead;
+  return static_cast<const MeasuredNode&>(node).lead;
 }
 std::uint64_t leadOwnOf(const Node& node) noexcept {
-  return node.kind == Kind::Line ? 0 : static_cast<const MeasuredNode&>(node).leadOwn;
+  return static_cast<const MeasuredNode&>(node).leadOwn;
 }
 
 // Measures of the columns before the first (own) breakable space of `next`, continued by
@@ -257,9 +256,10 @@ Doc Doc::text(Text s) {
 // Every breakable space is the same node, kept for the whole process.
 Doc Doc::line() {
   static Node* const shared = [] {
-    Node* node = allocate<Node>();
+    MeasuredNode* node = allocate<MeasuredNode>();
     initHeader(node, Kind::Line, true, true, 1);
     node->permanent = true;
+    node->lead = node->leadOwn = 0;
     return node;
   }();
   return Doc(shared);
