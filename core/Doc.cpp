@@ -130,22 +130,29 @@ void linkReleased(Node* node, Node* next) noexcept {
 // Frees a node whose last reference is gone, and with it every child whose last reference
 // was held by a freed node. Dead nodes wait on a worklist linked through their own flat
 // field, so any depth and any shape of sharing is released in a loop, with no allocation.
+// Dead texts are freed at once and the left part of an append is taken apart before the
+// right: the allocator then hands the memory out again in an order that keeps the nodes of a
+// document built next close together, where other orders scattered them and made rendering
+// documents rebuilt in a loop up to four times slower.
 void releaseDead(Node* dead) noexcept {
   linkReleased(dead, nullptr);
   Node* worklist = dead;
   auto drop = [&worklist](Node* child) {
-    if (dropReference(child)) {
-      linkReleased(child, worklist);
-      worklist = child;
+    if (!dropReference(child)) return;
+    if (child->kind == Kind::Text) {
+      ::operator delete(child);
+      return;
     }
+    linkReleased(child, worklist);
+    worklist = child;
   };
   while (worklist != nullptr) {
     Node* node = worklist;
     worklist = nextReleased(node);
     switch (node->kind) {
       case Kind::Append:
-        drop(asAppend(*node).first);
         drop(asAppend(*node).second);
+        drop(asAppend(*node).first);
         break;
       case Kind::Nest:
       case Kind::Group:
