@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -130,19 +131,16 @@ void linkReleased(Node* node, Node* next) noexcept {
 // Frees a node whose last reference is gone, and with it every child whose last reference
 // was held by a freed node. Dead nodes wait on a worklist linked through their own flat
 // field, so any depth and any shape of sharing is released in a loop, with no allocation.
-// Dead texts are freed at once and the left part of an append is taken apart before the
-// right: the allocator then hands the memory out again in an order that keeps the nodes of a
-// document built next close together, where other orders scattered them and made rendering
-// documents rebuilt in a loop up to four times slower.
+// A node is freed before its children and, of two children, the one at the higher address
+// (most often the one allocated later) first: close to the reverse of the order they were
+// allocated in, so the allocator hands the memory out again in an order that keeps the nodes
+// of a document built next close together. Other orders scattered them, and rendering a
+// document rebuilt in a loop became up to four times slower than rendering a fresh one.
 void releaseDead(Node* dead) noexcept {
   linkReleased(dead, nullptr);
   Node* worklist = dead;
   auto drop = [&worklist](Node* child) {
     if (!dropReference(child)) return;
-    if (child->kind == Kind::Text) {
-      ::operator delete(child);
-      return;
-    }
     linkReleased(child, worklist);
     worklist = child;
   };
@@ -150,10 +148,13 @@ void releaseDead(Node* dead) noexcept {
     Node* node = worklist;
     worklist = nextReleased(node);
     switch (node->kind) {
-      case Kind::Append:
-        drop(asAppend(*node).second);
-        drop(asAppend(*node).first);
-        break;
+      case Kind::Append: {
+        Node* first = asAppend(*node).first;
+        Node* second = asAppend(*node).second;
+        if (std::less<Node*>()(second, first)) std::swap(first, second);
+        drop(first);
+        drop(second);
+      } break;
       case Kind::Nest:
       case Kind::Group:
       case Kind::Fill:
