@@ -5,8 +5,9 @@ PACKAGES := g++ cmake make libgmp-dev libgtest-dev libbenchmark-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RELEASE := build/release
 SANITIZE := build/sanitize
+TSAN := build/tsan
 
-.PHONY: deps release sanitize run test bench clean
+.PHONY: deps release sanitize tsan run test bench clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -26,6 +27,12 @@ sanitize: deps
 	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DQZB_SANITIZE=ON -DQZB_BUILD_BENCHMARKS=OFF
 	cmake --build $(SANITIZE) -j $(JOBS)
 
+# ThreadSanitizer build: only the concurrency test, which is all that this build checks.
+tsan: deps
+	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DQZB_TSAN=ON -DQZB_BUILD_BENCHMARKS=OFF
+	cmake --build $(TSAN) -j $(JOBS) --target concurrency_test
+	ctest --test-dir $(TSAN) --output-on-failure -j $(JOBS) -R '^Concurrency'
+
 run: release
 	./$(RELEASE)/corvenda
 	./$(RELEASE)/ostrelle
@@ -33,6 +40,7 @@ run: release
 test: release sanitize
 	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory tsan JOBS=$(JOBS)
 
 bench: release
 	@for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b; done

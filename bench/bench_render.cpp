@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/HeapSupport.hpp"
 #include "core/Doc.hpp"
 #include "core/Repr.hpp"
 
@@ -45,11 +46,25 @@ std::string concatenateList(const std::vector<std::string>& elements) {
   return out;
 }
 
-// The list of a million 4294967295: render time against concatenation time, both per run.
-void BM_RenderNatListVersusConcatenation(benchmark::State& state) {
+// The list document as a caller folds it element by element: appends associated to the left.
+core::Doc leftFoldedList(std::size_t count) {
+  core::Doc acc = core::Doc::text("[") + core::Doc::text("4294967295");
+  for (std::size_t i = 1; i < count; ++i) {
+    acc = acc + (core::Doc::text(",") + core::Doc::line()) + core::Doc::text("4294967295");
+  }
+  return core::Doc::fill(core::Doc::nest(1, acc + core::Doc::text("]")));
+}
+
+// The list printer's own document: appends associated to the right.
+core::Doc rightFoldedList(std::size_t count) {
+  return core::reprNatList(core::List<core::Nat>(count, core::Nat(4294967295u)));
+}
+
+// Render time of a million-element list against concatenating the same bytes, both per run.
+template <core::Doc (*Build)(std::size_t)>
+void BM_RenderListVersusConcatenation(benchmark::State& state) {
   const std::size_t count = static_cast<std::size_t>(state.range(0));
-  core::List<core::Nat> values(count, core::Nat(4294967295u));
-  core::Doc doc = core::reprNatList(values);
+  core::Doc doc = Build(count);
   std::vector<std::string> elements(count, "4294967295");
   if (core::render(doc, kWidth) != concatenateList(elements)) {
     state.SkipWithError("render and concatenation disagree");
@@ -73,7 +88,38 @@ void BM_RenderNatListVersusConcatenation(benchmark::State& state) {
   state.counters["ratio"] = renderSeconds / concatSeconds;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * count * 12));
 }
-BENCHMARK(BM_RenderNatListVersusConcatenation)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderListVersusConcatenation<leftFoldedList>)
+    ->Arg(1000000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderListVersusConcatenation<rightFoldedList>)
+    ->Arg(1000000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// Heap bytes a list document holds per element, built either way; the document is built
+// and dropped in every run, and the baseline is the building of the bare element texts.
+template <core::Doc (*Build)(std::size_t)>
+void BM_ListDocumentHeapBytes(benchmark::State& state) {
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  double bytesPerElement = 0;
+  for (auto _ : state) {
+    const std::size_t before = bench_heap::liveHeapBytes();
+    core::Doc doc = Build(count);
+    bytesPerElement =
+        static_cast<double>(bench_heap::liveHeapBytes() - before) / static_cast<double>(count);
+    benchmark::DoNotOptimize(doc);
+  }
+  state.counters["heap_bytes_per_element"] = bytesPerElement;
+}
+BENCHMARK(BM_ListDocumentHeapBytes<leftFoldedList>)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_ListDocumentHeapBytes<rightFoldedList>)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Building the list document and rendering it, as a printer call followed by render does.
 void BM_PrintAndRenderNatList(benchmark::State& state) {
@@ -127,4 +173,6 @@ BENCHMARK(BM_RenderDeepConstructorNesting)->Arg(2000)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench_heap::runKeepingFreedMemory(argc, argv);
+}

@@ -3,13 +3,13 @@
 // 10^4, 10^5 and 10^6 nodes. Linear work shows as a constant time per node across sizes;
 // the fitted complexity is reported as O(N) with its coefficient.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdlib>
 
 #include <vector>
 
 #include "QZBrastovin.hpp"
+#include "bench/HeapSupport.hpp"
 
 namespace {
 
@@ -88,6 +88,60 @@ void BM_BuildAndDestroy(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// power (... (power x 2) ...) 2: one node a level.
+Expr powerChain(std::int64_t levels) {
+  Expr e = Expr::symbol("x");
+  for (std::int64_t i = 0; i < levels; ++i) e = Expr::power(std::move(e), 2);
+  return e;
+}
+
+// e := mul e e, `levels` times over symbol x: levels + 1 nodes standing for a tree of
+// 2^(levels + 1) - 1 nodes.
+Expr sharedSquaring(std::int64_t levels) {
+  Expr e = Expr::symbol("x");
+  for (std::int64_t i = 0; i < levels; ++i) e = Expr::mul(e, e);
+  return e;
+}
+
+// Heap bytes of the printed document per expression node; built and dropped every run.
+template <Expr (*Build)(std::int64_t)>
+void BM_PrintedDocumentHeapBytes(benchmark::State& state) {
+  init();
+  const Expr e = Build(state.range(0));
+  const double nodes =
+      static_cast<double>(Build == deepTree ? 2 * state.range(0) + 1 : state.range(0) + 1);
+  double bytesPerNode = 0;
+  for (auto _ : state) {
+    const std::size_t before = bench_heap::liveHeapBytes();
+    core::Doc doc = S::instReprExpr(e, 0);
+    bytesPerNode = static_cast<double>(bench_heap::liveHeapBytes() - before) / nodes;
+    benchmark::DoNotOptimize(doc);
+  }
+  state.counters["heap_bytes_per_node"] = bytesPerNode;
+}
+BENCHMARK(BM_PrintedDocumentHeapBytes<powerChain>)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintedDocumentHeapBytes<deepTree>)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The derivative of the shared squaring, and the equality of two built apart: both should
+// cost in proportion to the distinct nodes, not to the tree they stand for.
+void BM_SharedSquaringDerivative(benchmark::State& state) {
+  init();
+  const Expr e = sharedSquaring(state.range(0));
+  for (auto _ : state) {
+    Expr d = S::derivative("x", e);
+    benchmark::DoNotOptimize(d);
+  }
+}
+BENCHMARK(BM_SharedSquaringDerivative)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
+void BM_SharedSquaringEquality(benchmark::State& state) {
+  init();
+  const Expr a = sharedSquaring(state.range(0));
+  const Expr b = sharedSquaring(state.range(0));  // equal, but no node in common
+  for (auto _ : state) benchmark::DoNotOptimize(S::instBEqExpr(a, b));
+}
+BENCHMARK(BM_SharedSquaringEquality)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10'000)
       ->Arg(100'000)
@@ -105,15 +159,6 @@ BENCHMARK(BM_Equality<wideTree>)->Apply(sizes);
 
 }  // namespace
 
-// The allocator keeps what it was given instead of handing large blocks back to the system
-// after every call: otherwise the largest sizes alone would pay, on every iteration, for
-// fresh pages under their (depth-sized) work stacks and result trees.
 int main(int argc, char** argv) {
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_heap::runKeepingFreedMemory(argc, argv);
 }

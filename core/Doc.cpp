@@ -1,53 +1,81 @@
 #include "core/Doc.hpp"
 
+#include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <new>
+#include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace core {
 
-// Every node carries three measures, computed once when it is built, so that the renderer
-// answers each fit test in constant time instead of scanning the document again:
-//   flat    - columns of the whole node laid out flat;
+// Every node is one allocation of the exact size its kind needs, counted by an intrusive
+// reference count. Nodes carry measures, computed once when they are built, so that the
+// renderer answers each fit test in constant time instead of scanning the document again:
+//   flat    - columns of the whole node laid out flat (every kind);
 //   lead    - columns before its first breakable space (all of it when it has none);
 //   leadOwn - columns before its first breakable space that lies in no group inside the node,
 //             the groups inside counted flat (all of it when there is none).
-// Sums saturate, so a document shared into an astronomically wide tree cannot overflow.
+// A text's lead and leadOwn are its flat columns, so texts do not store them. Sums saturate, so a
+// document shared into an astronomically wide tree cannot overflow.
 struct Doc::Node {
   enum class Kind : std::uint8_t { Text, Append, Nest, Line, Group, Fill };
-  // Append: both parts. Children are mutable only so that destruction can detach them.
-  struct Pair {
-    mutable std::shared_ptr<const Node> first;
-    mutable std::shared_ptr<const Node> second;
-  };
-  // Nest (with its indent) and the two groups (indent unused): the inner document.
-  struct Inner {
-    mutable std::shared_ptr<const Node> inner;
-    std::int64_t indent = 0;
-  };
 
-  Kind kind = Kind::Text;
-  bool hasLine = false;     // some breakable space inside
-  bool hasOwnLine = false;  // some breakable space inside that lies in no inner group
-  std::uint64_t flat = 0;
-  std::uint64_t lead = 0;
-  std::uint64_t leadOwn = 0;
-  std::variant<Text, Pair, Inner> payload;
-
-  const Text& text() const { return *std::get_if<Text>(&payload); }
-  const Pair& pair() const { return *std::get_if<Pair>(&payload); }
-  const Inner& inner() const { return *std::get_if<Inner>(&payload); }
-
-  ~Node();
+  std::atomic<std::uint32_t> references;
+  Kind kind;
+  bool hasLine;     // some breakable space inside
+  bool hasOwnLine;  // some breakable space inside that lies in no inner group
+  bool permanent;   // kept for the whole process and never counted
+  // Once the node is released, the link of the release worklist instead.
+  std::uint64_t flat;
 };
 
 namespace {
 
 using Node = Doc::Node;
 using Kind = Node::Kind;
-using NodePtr = std::shared_ptr<const Node>;
+
+struct TextNode : Node {
+  std::size_t size;
+  const char* bytes() const noexcept { return reinterpret_cast<const char*>(this + 1); }
+  std::string_view view() const noexcept { return {bytes(), size}; }
+};
+
+struct MeasuredNode : Node {
+  std::uint64_t lead;
+  std::uint64_t leadOwn;
+};
+
+struct AppendNode : MeasuredNode {
+  Node* first;
+  Node* second;
+};
+
+// Nest, group and fill: one inner document.
+struct InnerNode : MeasuredNode {
+  Node* inner;
+};
+
+struct NestNode : InnerNode {
+  std::int64_t indent;
+};
+
+const TextNode& asText(const Node& node) noexcept {
+  return static_cast<const TextNode&>(node);
+}
+const AppendNode& asAppend(const Node& node) noexcept {
+  return static_cast<const AppendNode&>(node);
+}
+const InnerNode& asInner(const Node& node) noexcept {
+  return static_cast<const InnerNode&>(node);
+}
+const NestNode& asNest(const Node& node) noexcept {
+  return static_cast<const NestNode&>(node);
+}
 
 constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();
 
@@ -56,48 +84,172 @@ std::uint64_t addWidths(std::uint64_t a, std::uint64_t b) noexcept {
   return __builtin_add_overflow(a, b, &sum) ? kUnbounded : sum;
 }
 
+// Read only for nodes that have a breakable space (own, for leadOwn): lines, whose measures
+// are 0, and the kinds with children, which all store theirs.
+std::uint64_t leadOf(const Node& node) noexcept {
+  return static_cast<const MeasuredNode&>(node).lead;
+}
+std::uint64_t leadOwnOf(const Node& node) noexcept {
+  return static_cast<const MeasuredNode&>(node).leadOwn;
+}
+
 // Measures of the columns before the first (own) breakable space of `next`, continued by
 // `rest` when `next` has none.
 std::uint64_t leadThrough(const Node* next, std::uint64_t rest) noexcept {
   if (next == nullptr) return rest;
-  return next->hasLine ? next->lead : addWidths(next->flat, rest);
+  return next->hasLine ? leadOf(*next) : addWidths(next->flat, rest);
 }
 std::uint64_t leadOwnThrough(const Node* next, std::uint64_t rest) noexcept {
   if (next == nullptr) return rest;
-  return next->hasOwnLine ? next->leadOwn : addWidths(next->flat, rest);
+  return next->hasOwnLine ? leadOwnOf(*next) : addWidths(next->flat, rest);
+}
+
+// Text bytes, when there are any, follow the node in the same allocation.
+template <class Shape>
+Shape* allocate(std::size_t extraBytes = 0) {
+  return new (::operator new(sizeof(Shape) + extraBytes)) Shape;
+}
+
+void retain(Node* node) noexcept {
+  if (node != nullptr && !node->permanent) node->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Drops one reference; true when it was the last. The decrement is acquire-release so that
+// every use of the node by other threads, which ended with their own decrements, happens
+// before the last owner takes the node apart.
+bool dropReference(Node* node) noexcept {
+  return !node->permanent && node->references.fetch_sub(1, std::memory_order_acq_rel) == 1;
+}
+
+Node* nextReleased(const Node* node) noexcept {
+  return reinterpret_cast<Node*>(static_cast<std::uintptr_t>(node->flat));
+}
+void linkReleased(Node* node, Node* next) noexcept {
+  node->flat = reinterpret_cast<std::uintptr_t>(next);
+}
+
+// Frees a node whose last reference is gone, and with it every child whose last reference
+// was held by a freed node. Dead nodes wait on a worklist linked through their own flat
+// field, so any depth and any shape of sharing is released in a loop, with no allocation.
+// A node is freed before its children and, of two children, the one at the higher address
+// (most often the one allocated later) first: close to the reverse of the order they were
+// allocated in, so the allocator hands the memory out again in an order that keeps the nodes
+// of a document built next close together. Other orders scattered them, and rendering a
+// document rebuilt in a loop became up to four times slower than rendering a fresh one.
+void releaseDead(Node* dead) noexcept {
+  linkReleased(dead, nullptr);
+  Node* worklist = dead;
+  auto drop = [&worklist](Node* child) {
+    if (!dropReference(child)) return;
+    linkReleased(child, worklist);
+    worklist = child;
+  };
+  while (worklist != nullptr) {
+    Node* node = worklist;
+    worklist = nextReleased(node);
+    switch (node->kind) {
+      case Kind::Append: {
+        Node* first = asAppend(*node).first;
+        Node* second = asAppend(*node).second;
+        if (std::less<Node*>()(second, first)) std::swap(first, second);
+        drop(first);
+        drop(second);
+      } break;
+      case Kind::Nest:
+      case Kind::Group:
+      case Kind::Fill:
+        drop(asInner(*node).inner);
+        break;
+      case Kind::Text:
+      case Kind::Line:
+        break;
+    }
+    ::operator delete(node);
+  }
+}
+
+void release(Node* node) noexcept {
+  if (node != nullptr && dropReference(node)) releaseDead(node);
+}
+
+void initHeader(Node* node, Kind kind, bool hasLine, bool hasOwnLine, std::uint64_t flat) {
+  node->references.store(1, std::memory_order_relaxed);
+  node->kind = kind;
+  node->hasLine = hasLine;
+  node->hasOwnLine = hasOwnLine;
+  node->permanent = false;
+  node->flat = flat;
+}
+
+Node* makeText(std::string_view text) {
+  TextNode* node = allocate<TextNode>(text.size());
+  initHeader(node, Kind::Text, false, false, columns(text));
+  node->size = text.size();
+  std::memcpy(reinterpret_cast<char*>(node + 1), text.data(), text.size());
+  return node;
+}
+
+// One-character ASCII texts (brackets, commas, digits) are one node each for the process.
+Node* sharedCharacter(char ch) {
+  static Node* const* table = [] {
+    auto* nodes = new Node*[128];
+    for (int code = 0; code < 128; ++code) {
+      const char byte = static_cast<char>(code);
+      nodes[code] = makeText(std::string_view(&byte, 1));
+      nodes[code]->permanent = true;
+    }
+    return nodes;
+  }();
+  return table[static_cast<unsigned char>(ch)];
+}
+
+// Takes over the inner document's reference only once the node is allocated, so that a
+// failed allocation leaves it with its owner.
+Node* makeInner(Kind kind, Node*& owned, std::int64_t indent) {
+  const Node& inner = *owned;
+  InnerNode* node;
+  if (kind == Kind::Nest) {
+    NestNode* nest = allocate<NestNode>();
+    nest->indent = indent;
+    node = nest;
+    initHeader(node, kind, inner.hasLine, inner.hasOwnLine, inner.flat);
+    node->leadOwn = inner.hasOwnLine ? leadOwnOf(inner) : inner.flat;
+  } else {
+    node = allocate<InnerNode>();
+    // Its breakable spaces belong to the group; leadOwn is never read without an own one.
+    initHeader(node, kind, inner.hasLine, false, inner.flat);
+    node->leadOwn = inner.flat;
+  }
+  node->lead = inner.hasLine ? leadOf(inner) : inner.flat;
+  node->inner = std::exchange(owned, nullptr);
+  return node;
 }
 
 }  // namespace
 
-// Releases the tree below this node without recursion: every child that has children of its
-// own is moved onto a local stack, and a node taken from the stack is stripped of its children
-// only when the stack held its last reference. A shared child is therefore never released by
-// its parent's members, so no shape of sharing (d ++ d at every level, say) can cascade.
-Doc::Node::~Node() {
-  if (kind == Kind::Text || kind == Kind::Line) return;
-  std::vector<NodePtr> released;
-  auto take = [&released](std::shared_ptr<const Node>& child) {
-    if (child && child->kind != Kind::Text && child->kind != Kind::Line) {
-      released.push_back(std::move(child));
-    }
-  };
-  auto takeChildren = [&take](const Node& node) {
-    if (const Pair* pair = std::get_if<Pair>(&node.payload)) {
-      take(pair->first);
-      take(pair->second);
-    } else if (const Inner* inner = std::get_if<Inner>(&node.payload)) {
-      take(inner->inner);
-    }
-  };
-  takeChildren(*this);
-  while (!released.empty()) {
-    NodePtr node = std::move(released.back());
-    released.pop_back();
-    if (node.use_count() == 1) takeChildren(*node);
-  }
+Doc::Doc(const Doc& other) noexcept : node_(other.node_) {
+  retain(node_);
 }
 
-Doc::Doc() = default;
+Doc& Doc::operator=(const Doc& other) noexcept {
+  retain(other.node_);
+  release(node_);
+  node_ = other.node_;
+  return *this;
+}
+
+Doc& Doc::operator=(Doc&& other) noexcept {
+  if (this != &other) {
+    release(node_);
+    node_ = other.node_;
+    other.node_ = nullptr;
+  }
+  return *this;
+}
+
+Doc::~Doc() {
+  release(node_);
+}
 
 Doc Doc::empty() {
   return Doc();
@@ -105,78 +257,88 @@ Doc Doc::empty() {
 
 Doc Doc::text(Text s) {
   if (s.empty()) return Doc();
-  auto node = std::make_shared<Node>();
-  node->kind = Kind::Text;
-  node->flat = node->lead = node->leadOwn = columns(s);
-  node->payload = std::move(s);
-  return Doc(std::move(node));
+  if (s.size() == 1 && static_cast<unsigned char>(s[0]) < 128) return Doc(sharedCharacter(s[0]));
+  return Doc(makeText(s));
 }
 
 // Every breakable space is the same node, kept for the whole process.
 Doc Doc::line() {
-  static const NodePtr* shared = [] {
-    auto node = std::make_shared<Node>();
-    node->kind = Kind::Line;
-    node->hasLine = node->hasOwnLine = true;
-    node->flat = 1;
-    return new NodePtr(std::move(node));
+  static Node* const shared = [] {
+    MeasuredNode* node = allocate<MeasuredNode>();
+    initHeader(node, Kind::Line, true, true, 1);
+    node->permanent = true;
+    node->lead = node->leadOwn = 0;
+    return node;
   }();
-  return Doc(*shared);
+  return Doc(shared);
 }
-
-namespace {
-
-NodePtr makeInner(Kind kind, NodePtr inner, std::int64_t indent) {
-  auto node = std::make_shared<Node>();
-  node->kind = kind;
-  node->hasLine = inner->hasLine;
-  node->flat = inner->flat;
-  node->lead = inner->lead;
-  if (kind == Kind::Nest) {
-    node->hasOwnLine = inner->hasOwnLine;
-    node->leadOwn = inner->leadOwn;
-  } else {
-    node->hasOwnLine = false;  // its breakable spaces belong to the group
-    node->leadOwn = inner->flat;
-  }
-  node->payload = Node::Inner{std::move(inner), indent};
-  return node;
-}
-
-}  // namespace
 
 Doc Doc::nest(std::int64_t indent, Doc d) {
-  if (!d.node_) return d;
-  return Doc(makeInner(Kind::Nest, std::move(d.node_), indent));
+  if (d.node_ == nullptr) return d;
+  return Doc(makeInner(Kind::Nest, d.node_, indent));
 }
 
 Doc Doc::group(Doc d) {
-  if (!d.node_) return d;
-  return Doc(makeInner(Kind::Group, std::move(d.node_), 0));
+  if (d.node_ == nullptr) return d;
+  return Doc(makeInner(Kind::Group, d.node_, 0));
 }
 
 Doc Doc::fill(Doc d) {
-  if (!d.node_) return d;
-  return Doc(makeInner(Kind::Fill, std::move(d.node_), 0));
+  if (d.node_ == nullptr) return d;
+  return Doc(makeInner(Kind::Fill, d.node_, 0));
 }
 
 Doc operator+(Doc a, Doc b) {
-  if (!a.node_) return b;
-  if (!b.node_) return a;
-  auto node = std::make_shared<Doc::Node>();
+  if (a.node_ == nullptr) return b;
+  if (b.node_ == nullptr) return a;
   const Node& left = *a.node_;
   const Node& right = *b.node_;
-  node->kind = Kind::Append;
-  node->hasLine = left.hasLine || right.hasLine;
-  node->hasOwnLine = left.hasOwnLine || right.hasOwnLine;
-  node->flat = addWidths(left.flat, right.flat);
-  node->lead = leadThrough(&left, right.lead);
-  node->leadOwn = leadOwnThrough(&left, right.leadOwn);
-  node->payload = Node::Pair{std::move(a.node_), std::move(b.node_)};
-  return Doc(std::move(node));
+  AppendNode* node = allocate<AppendNode>();
+  initHeader(node, Kind::Append, left.hasLine || right.hasLine, left.hasOwnLine || right.hasOwnLine,
+             addWidths(left.flat, right.flat));
+  node->lead = leadThrough(&left, right.hasLine ? leadOf(right) : right.flat);
+  node->leadOwn = leadOwnThrough(&left, right.hasOwnLine ? leadOwnOf(right) : right.flat);
+  node->first = std::exchange(a.node_, nullptr);
+  node->second = std::exchange(b.node_, nullptr);
+  return Doc(node);
 }
 
 namespace {
+
+// A piece of the document still to be laid out, with what follows it (see Renderer).
+struct Piece {
+  const Node* node;  // null: the end of the innermost open group
+  std::int64_t indent;
+  std::uint64_t afterAny;
+  std::uint64_t afterOwn;
+};
+
+// A document associated to the left keeps one pending piece per append on the way down, so
+// its renderer needs a stack as deep as the document. Fresh memory of that size costs many
+// times the rendering itself, so the largest stack so far is kept for the next render; the
+// process holds at most one such spare, built on first use and never destroyed.
+struct SparePieces {
+  std::mutex lock;
+  std::vector<Piece> pieces;
+};
+
+SparePieces& spare() {
+  static SparePieces* shared = new SparePieces();
+  return *shared;
+}
+
+std::vector<Piece> takeSparePieces() {
+  SparePieces& kept = spare();
+  std::lock_guard<std::mutex> hold(kept.lock);
+  return std::move(kept.pieces);
+}
+
+void keepSparePieces(std::vector<Piece> pieces) {
+  pieces.clear();
+  SparePieces& kept = spare();
+  std::lock_guard<std::mutex> hold(kept.lock);
+  if (pieces.capacity() > kept.pieces.capacity()) kept.pieces = std::move(pieces);
+}
 
 // The renderer walks the document with explicit stacks, never recursing over its depth.
 // Each pending piece carries what follows it: `afterAny`, the columns after it up to the
@@ -191,6 +353,7 @@ class Renderer {
   Text run(const Node* root) {
     if (root == nullptr) return out_;
     if (root->flat < (std::uint64_t{1} << 28)) out_.reserve(root->flat);
+    pending_ = takeSparePieces();
     groups_.push_back(OpenGroup{false, false});  // the whole document: a group that is not flat
     Piece piece{root, 0, 0, 0};
     for (;;) {
@@ -199,16 +362,11 @@ class Renderer {
       piece = pending_.back();
       pending_.pop_back();
     }
+    keepSparePieces(std::move(pending_));
     return std::move(out_);
   }
 
  private:
-  struct Piece {
-    const Node* node;  // null: the end of the innermost open group
-    std::int64_t indent;
-    std::uint64_t afterAny;
-    std::uint64_t afterOwn;
-  };
   struct OpenGroup {
     bool fill;
     bool fitting;  // fill only: the current piece fitted
@@ -221,7 +379,7 @@ class Renderer {
   }
 
   void writeText(const Node& node) {
-    out_ += node.text();
+    out_ += asText(node).view();
     column_ = addWidths(column_, node.flat);
   }
 
@@ -246,23 +404,23 @@ class Renderer {
           writeText(*node);
           return;
         case Kind::Append: {
-          const Node::Pair& pair = node->pair();
-          const Node* right = pair.second.get();
+          const AppendNode& pair = asAppend(*node);
+          const Node* right = pair.second;
           pending_.push_back(Piece{right, piece.indent, piece.afterAny, piece.afterOwn});
           piece.afterAny = leadThrough(right, piece.afterAny);
           piece.afterOwn = leadOwnThrough(right, piece.afterOwn);
-          piece.node = pair.first.get();
+          piece.node = pair.first;
           continue;
         }
         case Kind::Nest: {
-          const Node::Inner& nest = node->inner();
+          const NestNode& nest = asNest(*node);
           std::int64_t indent;
           if (__builtin_add_overflow(piece.indent, nest.indent, &indent)) {
             indent = nest.indent > 0 ? std::numeric_limits<std::int64_t>::max()
                                      : std::numeric_limits<std::int64_t>::min();
           }
           piece.indent = indent;
-          piece.node = nest.inner.get();
+          piece.node = nest.inner;
           continue;
         }
         case Kind::Line:
@@ -270,7 +428,7 @@ class Renderer {
           return;
         case Kind::Group:
         case Kind::Fill: {
-          const Node* inner = node->inner().inner.get();
+          const Node* inner = asInner(*node).inner;
           bool fill = node->kind == Kind::Fill;
           if (!fill && fits(addWidths(inner->flat, piece.afterAny), 0)) {
             layOutFlat(inner);
@@ -278,8 +436,7 @@ class Renderer {
           }
           bool fitting = false;
           if (fill) {
-            std::uint64_t firstPiece =
-                inner->hasOwnLine ? inner->leadOwn : addWidths(inner->flat, piece.afterAny);
+            std::uint64_t firstPiece = leadOwnThrough(inner, piece.afterAny);
             fitting = fits(firstPiece, 0);
           }
           groups_.push_back(OpenGroup{fill, fitting});
@@ -323,13 +480,13 @@ class Renderer {
           column_ += 1;
           break;
         case Kind::Append:
-          flatPending_.push_back(node->pair().second.get());
-          node = node->pair().first.get();
+          flatPending_.push_back(asAppend(*node).second);
+          node = asAppend(*node).first;
           continue;
         case Kind::Nest:
         case Kind::Group:
         case Kind::Fill:
-          node = node->inner().inner.get();
+          node = asInner(*node).inner;
           continue;
       }
       if (flatPending_.size() == base) return;
@@ -349,7 +506,7 @@ class Renderer {
 }  // namespace
 
 Text render(const Doc& doc, std::size_t width) {
-  return Renderer(width).run(doc.node().get());
+  return Renderer(width).run(doc.node());
 }
 
 // Columns are code points: every byte that does not continue a UTF-8 sequence starts one.

@@ -3,7 +3,6 @@
 // and groups (all-or-none or fill). Cheap to copy; any depth is destroyed without recursion.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "core/Text.hpp"
@@ -14,7 +13,13 @@ class Doc {
  public:
   struct Node;
 
-  Doc();  // the empty document
+  Doc() noexcept = default;  // the empty document
+  Doc(const Doc& other) noexcept;
+  Doc(Doc&& other) noexcept : node_(other.node_) { other.node_ = nullptr; }
+  Doc& operator=(const Doc& other) noexcept;
+  Doc& operator=(Doc&& other) noexcept;
+  ~Doc();
+
   static Doc empty();
   static Doc text(Text s);
   // A breakable space: a space when its group is flat, else a line break and the indentation.
@@ -27,11 +32,12 @@ class Doc {
   static Doc fill(Doc d);
   friend Doc operator+(Doc a, Doc b);
 
-  const std::shared_ptr<const Node>& node() const noexcept { return node_; }
+  // The root node; null for the empty document.
+  const Node* node() const noexcept { return node_; }
 
  private:
-  explicit Doc(std::shared_ptr<const Node> node) noexcept : node_(std::move(node)) {}
-  std::shared_ptr<const Node> node_;
+  explicit Doc(Node* adopted) noexcept : node_(adopted) {}  // takes over one reference
+  Node* node_ = nullptr;
 };
 
 // The columns a text takes: its code points.

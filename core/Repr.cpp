@@ -130,8 +130,12 @@ Doc reprRecord(std::initializer_list<Field> fields) {
 
 Doc reprConstructor(std::string_view name, std::initializer_list<Doc> arguments,
                     const Nat& precedence) {
+  return reprConstructor(Doc::text(Text(name)), arguments, precedence);
+}
+
+Doc reprConstructor(const Doc& name, std::initializer_list<Doc> arguments, const Nat& precedence) {
   const Pieces& p = pieces();
-  Doc application = Doc::text(Text(name));
+  Doc application = name;
   for (const Doc& argument : arguments) application = std::move(application) + p.line + argument;
   Doc grouped = Doc::group(Doc::nest(parenthesizes(precedence) ? 1 : 2, std::move(application)));
   return parenthesized(std::move(grouped), precedence);

@@ -41,6 +41,9 @@ Doc reprRecord(std::initializer_list<Field> fields);
 // parenthesised.
 Doc reprConstructor(std::string_view name, std::initializer_list<Doc> arguments,
                     const Nat& precedence);
+// The same with the name already a text document, so that a printer builds each of its
+// names once and shares it among all the values it prints.
+Doc reprConstructor(const Doc& name, std::initializer_list<Doc> arguments, const Nat& precedence);
 
 // Texts by bytes: the same object is equal at once, different byte lengths unequal at once.
 bool equalTexts(const Text& a, const Text& b) noexcept;

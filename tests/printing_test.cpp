@@ -9,6 +9,7 @@
 
 #include "core/Doc.hpp"
 #include "core/Repr.hpp"
+#include "tests/SmallStack.hpp"
 
 // GCC 12 reports a false -Wrestrict overlap for a literal prepended to a std::string.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -503,53 +504,87 @@ TEST(Printing, DocumentsAreSharedAndImmutable) {
   EXPECT_EQ(core::render(inner, 2), "a\nb");
 }
 
+TEST(Printing, CopiesMovesAndSelfAssignmentKeepTheDocument) {
+  Doc doc = Doc::group(Doc::text("ab") + Doc::line() + Doc::text("c"));
+  const Doc& alias = doc;
+  doc = alias;  // releasing before taking the new reference would free the tree here
+  EXPECT_EQ(core::render(doc, 4), "ab c");
+  Doc moved = std::move(doc);
+  EXPECT_EQ(core::render(moved, 3), "ab\nc");
+  doc = moved;
+  moved = Doc::text("x");
+  EXPECT_EQ(core::render(doc, 4), "ab c");
+  EXPECT_EQ(core::render(moved), "x");
+}
+
+TEST(Printing, EveryOneCharacterTextIsItselfOneColumnWide) {
+  for (int code = 32; code < 128; ++code) {
+    const std::string character(1, static_cast<char>(code));
+    Doc pair = Doc::group(Doc::text(character) + Doc::line() + Doc::text(character));
+    EXPECT_EQ(core::render(pair, 3), character + " " + character) << code;
+    EXPECT_EQ(core::render(pair, 2), character + "\n" + character) << code;
+  }
+  // A one-character text of more than one byte still counts one column.
+  EXPECT_EQ(core::render(Doc::group(Doc::text("\u00e9") + Doc::line() + Doc::text("x")), 3),
+            "\u00e9 x");
+}
+
 // ---- Depth and size ------------------------------------------------------------------------
+// The deep work runs on a thread with a small stack, so that anything recursing once per level
+// overflows at once.
 
 constexpr int kMillion = 1000000;
 
 TEST(Printing, MillionDeepNestsAndGroupsRenderAndDestroy) {
-  Doc flat = Doc::text("x");
-  for (int i = 0; i < kMillion; ++i) flat = i % 2 == 0 ? Doc::nest(1, flat) : Doc::group(flat);
-  EXPECT_EQ(core::render(flat), "x");
+  test_stack::runOnSmallStack([] {
+    Doc flat = Doc::text("x");
+    for (int i = 0; i < kMillion; ++i) flat = i % 2 == 0 ? Doc::nest(1, flat) : Doc::group(flat);
+    EXPECT_EQ(core::render(flat), "x");
 
-  // Every level too wide: each group is decided and broken on its own.
-  const Doc aLine = Doc::text("a") + Doc::line();
-  Doc broken = Doc::text("end");
-  for (int i = 0; i < kMillion; ++i) {
-    broken = Doc::group(Doc::nest(i % 2 == 0 ? 1 : -1, aLine + broken));
-  }
-  Text out = core::render(broken, 120);
-  // Indentations alternate between -1 and 0, so no line starts with a space.
-  EXPECT_EQ(out.size(), 2u * kMillion + 3);
-  // The innermost levels fit flat once their width drops to the line width.
-  EXPECT_EQ(out.substr(out.size() - 9), "a a a end");
+    // Every level too wide: each group is decided and broken on its own.
+    const Doc aLine = Doc::text("a") + Doc::line();
+    Doc broken = Doc::text("end");
+    for (int i = 0; i < kMillion; ++i) {
+      broken = Doc::group(Doc::nest(i % 2 == 0 ? 1 : -1, aLine + broken));
+    }
+    Text out = core::render(broken, 120);
+    // Indentations alternate between -1 and 0, so no line starts with a space.
+    EXPECT_EQ(out.size(), 2u * kMillion + 3);
+    // The innermost levels fit flat once their width drops to the line width.
+    EXPECT_EQ(out.substr(out.size() - 9), "a a a end");
+  });
 }
 
 TEST(Printing, MillionPieceAppendChainsRenderAndDestroy) {
-  const Doc x = Doc::text("x");
-  Doc left;
-  for (int i = 0; i < kMillion; ++i) left = left + x;
-  EXPECT_EQ(core::render(left), std::string(kMillion, 'x'));
-  Doc right;
-  for (int i = 0; i < kMillion; ++i) right = x + right;
-  EXPECT_EQ(core::render(right), std::string(kMillion, 'x'));
+  test_stack::runOnSmallStack([] {
+    const Doc x = Doc::text("x");
+    Doc left;
+    for (int i = 0; i < kMillion; ++i) left = left + x;
+    EXPECT_EQ(core::render(left), std::string(kMillion, 'x'));
+    Doc right;
+    for (int i = 0; i < kMillion; ++i) right = x + right;
+    EXPECT_EQ(core::render(right), std::string(kMillion, 'x'));
+  });
 }
 
 TEST(Printing, MillionLevelsSharingOneSubDocumentTwiceAreDestroyed) {
-  // d ++ d at every level: each node is held twice by its parent, so no parent is ever the
-  // last owner of its child when it looks; destruction must still not cascade level by level.
-  Doc shared = Doc::text("x");
-  for (int i = 0; i < kMillion; ++i) {
-    shared = i % 2 == 0 ? shared + shared : Doc::group(Doc::nest(1, shared + Doc::line() + shared));
-  }
-  Doc copy = shared;
-  shared = Doc();
-  // A chain whose only reference to a shared deep document is held deep inside it.
-  Doc chain = Doc::text("a");
-  for (int i = 0; i < kMillion; ++i)
-    chain = (i == kMillion / 2 ? chain + copy : chain) + Doc::text("b");
-  copy = Doc();
-  EXPECT_NE(chain.node(), nullptr);
+  test_stack::runOnSmallStack([] {
+    // d ++ d at every level: each node is held twice by its parent, so no parent is ever the
+    // last owner of its child when it looks; destruction must still not cascade level by level.
+    Doc shared = Doc::text("x");
+    for (int i = 0; i < kMillion; ++i) {
+      shared =
+          i % 2 == 0 ? shared + shared : Doc::group(Doc::nest(1, shared + Doc::line() + shared));
+    }
+    Doc copy = shared;
+    shared = Doc();
+    // A chain whose only reference to a shared deep document is held deep inside it.
+    Doc chain = Doc::text("a");
+    for (int i = 0; i < kMillion; ++i)
+      chain = (i == kMillion / 2 ? chain + copy : chain) + Doc::text("b");
+    copy = Doc();
+    EXPECT_NE(chain.node(), nullptr);
+  });
 }
 
 TEST(Printing, AssociationOfAppendsDoesNotChangeTheText) {
@@ -576,12 +611,14 @@ TEST(Printing, AssociationOfAppendsDoesNotChangeTheText) {
 }
 
 TEST(Printing, MillionElementList) {
-  Text out = core::render(core::reprNatList(maxLimbs(kMillion)), 120);
-  std::string firstLine = "[" + repeat(kMax, 10, ", ") + ",";
-  EXPECT_EQ(out.substr(0, firstLine.size() + 1), firstLine + "\n");
-  // Ten elements a line, each 12 columns with its separator, plus a line feed a line.
-  EXPECT_EQ(out.size(), 12u * kMillion + kMillion / 10 - 1);
-  EXPECT_EQ(out.substr(out.size() - 11), kMax + "]");
+  test_stack::runOnSmallStack([] {
+    Text out = core::render(core::reprNatList(maxLimbs(kMillion)), 120);
+    std::string firstLine = "[" + repeat(kMax, 10, ", ") + ",";
+    EXPECT_EQ(out.substr(0, firstLine.size() + 1), firstLine + "\n");
+    // Ten elements a line, each 12 columns with its separator, plus a line feed a line.
+    EXPECT_EQ(out.size(), 12u * kMillion + kMillion / 10 - 1);
+    EXPECT_EQ(out.substr(out.size() - 11), kMax + "]");
+  });
 }
 
 // ---- Equality building blocks --------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QZBrastovin.hpp"
+#include "tests/SmallStack.hpp"
 #include "tests/TestText.hpp"
 
 namespace {
@@ -230,8 +231,12 @@ TEST_F(SymbolicTest, InitialiserRunsOnceAfterTheCore) {
             (std::vector<std::string>{"core", "QZBrastovin.Foundation.Symbolic"}));
 }
 
-// Deep trees: a million levels, far beyond what recursion on the default stack survives.
+// Deep trees: a million levels, far beyond what recursion survives; the deep work runs on a
+// thread with a small stack, so that anything recursing once per level overflows at once.
 constexpr std::size_t kDepth = 1'000'000;
+// Deep enough that recursion once per level overflows the small stack many times over; used
+// where a million levels would only cost sanitizer time.
+constexpr std::size_t kSmallStackDepth = 100'000;
 
 // add (add (... (add x (constant 1)) ...) (constant depth - 1)) (constant depth)
 Expr addChain(std::size_t depth, const char* innermost = "x") {
@@ -248,84 +253,157 @@ Expr powerChain(std::size_t depth) {
 }
 
 TEST_F(SymbolicTest, MillionLevelAddChain) {
-  Expr chain = addChain(kDepth);
-  {
-    const Expr copy = chain;
-    EXPECT_TRUE(S::instBEqExpr(copy, chain));
-  }
-  EXPECT_TRUE(S::instBEqExpr(chain, addChain(kDepth)));
-  EXPECT_FALSE(S::instBEqExpr(chain, addChain(kDepth, "y")));  // differs only at the bottom
-  EXPECT_FALSE(S::instBEqExpr(chain, addChain(kDepth - 1)));
+  test_stack::runOnSmallStack([] {
+    Expr chain = addChain(kDepth);
+    {
+      const Expr copy = chain;
+      EXPECT_TRUE(S::instBEqExpr(copy, chain));
+    }
+    EXPECT_TRUE(S::instBEqExpr(chain, addChain(kDepth)));
+    EXPECT_FALSE(S::instBEqExpr(chain, addChain(kDepth, "y")));  // differs only at the bottom
+    EXPECT_FALSE(S::instBEqExpr(chain, addChain(kDepth - 1)));
 
-  Expr d = S::derivative("x", chain);
-  Expr expected = Expr::constant(1);
-  for (std::size_t i = 1; i <= kDepth; ++i) expected = Expr::add(std::move(expected), c(0));
-  EXPECT_TRUE(S::instBEqExpr(d, expected));
-  chain = c(0);  // the input goes first; the derivative and the expectation stay intact
-  EXPECT_TRUE(S::instBEqExpr(d, expected));
+    Expr d = S::derivative("x", chain);
+    Expr expected = Expr::constant(1);
+    for (std::size_t i = 1; i <= kDepth; ++i) expected = Expr::add(std::move(expected), c(0));
+    EXPECT_TRUE(S::instBEqExpr(d, expected));
+    chain = c(0);  // the input goes first; the derivative and the expectation stay intact
+    EXPECT_TRUE(S::instBEqExpr(d, expected));
+  });
 }
 
-TEST_F(SymbolicTest, MillionLevelPowerChainDerivativeSharesEveryBase) {
-  Expr chain = powerChain(kDepth);
-  const Expr d = S::derivative("x", chain);
-  // Level by level: mul (mul (constant 2) (power b 1)) (d b), with b the input's own base.
-  const Expr* input = &chain;
-  const Expr* result = &d;
-  std::size_t levels = 0;
-  bool shapesHold = true;
-  while (input->kind() == Expr::Kind::power && shapesHold) {
-    shapesHold = result->kind() == Expr::Kind::mul &&
-                 result->left().right().base().sharesNodeWith(input->base()) &&
-                 result->left().right().exponent() == Nat(1) &&
-                 result->left().left().constantValue() == Int(2);
-    result = &result->right();
-    input = &input->base();
-    ++levels;
-  }
-  EXPECT_TRUE(shapesHold);
-  EXPECT_EQ(levels, kDepth);
-  EXPECT_TRUE(S::instBEqExpr(*result, c(1)));
-  EXPECT_TRUE(S::instBEqExpr(chain, powerChain(kDepth)));
-  chain = c(0);  // the shared bases now live only inside the derivative
+TEST_F(SymbolicTest, DeepPowerChainDerivativeSharesEveryBase) {
+  test_stack::runOnSmallStack([] {
+    Expr chain = powerChain(kSmallStackDepth);
+    const Expr d = S::derivative("x", chain);
+    // Level by level: mul (mul (constant 2) (power b 1)) (d b), with b the input's own base.
+    const Expr* input = &chain;
+    const Expr* result = &d;
+    std::size_t levels = 0;
+    bool shapesHold = true;
+    while (input->kind() == Expr::Kind::power && shapesHold) {
+      shapesHold = result->kind() == Expr::Kind::mul &&
+                   result->left().right().base().sharesNodeWith(input->base()) &&
+                   result->left().right().exponent() == Nat(1) &&
+                   result->left().left().constantValue() == Int(2);
+      result = &result->right();
+      input = &input->base();
+      ++levels;
+    }
+    EXPECT_TRUE(shapesHold);
+    EXPECT_EQ(levels, kSmallStackDepth);
+    EXPECT_TRUE(S::instBEqExpr(*result, c(1)));
+    EXPECT_TRUE(S::instBEqExpr(chain, powerChain(kSmallStackDepth)));
+    chain = c(0);  // the shared bases now live only inside the derivative
+  });
 }
 
-TEST_F(SymbolicTest, MillionLevelMulChainIsDifferentiatedInLinearShape) {
-  // mul (... (mul x x) ...) x: each level reuses its left factor in the right summand.
-  Expr chain = Expr::symbol("x");
-  for (std::size_t i = 0; i < kDepth; ++i) chain = Expr::mul(std::move(chain), s("x"));
-  const Expr d = S::derivative("x", chain);
-  const Expr* input = &chain;
-  const Expr* result = &d;
-  bool shared = true;
-  for (std::size_t i = 0; i < kDepth && shared; ++i) {
-    shared = result->right().left().sharesNodeWith(input->left());
-    result = &result->left().left();
-    input = &input->left();
-  }
-  EXPECT_TRUE(shared);
-  EXPECT_TRUE(S::instBEqExpr(*result, c(1)));
+TEST_F(SymbolicTest, DeepMulChainIsDifferentiatedInLinearShape) {
+  test_stack::runOnSmallStack([] {
+    // mul (... (mul x x) ...) x: each level reuses its left factor in the right summand.
+    Expr chain = Expr::symbol("x");
+    for (std::size_t i = 0; i < kSmallStackDepth; ++i) chain = Expr::mul(std::move(chain), s("x"));
+    const Expr d = S::derivative("x", chain);
+    const Expr* input = &chain;
+    const Expr* result = &d;
+    bool shared = true;
+    for (std::size_t i = 0; i < kSmallStackDepth && shared; ++i) {
+      shared = result->right().left().sharesNodeWith(input->left());
+      result = &result->left().left();
+      input = &input->left();
+    }
+    EXPECT_TRUE(shared);
+    EXPECT_TRUE(S::instBEqExpr(*result, c(1)));
+  });
 }
 
 TEST_F(SymbolicTest, MillionLevelsSharingOneSubExpressionTwiceAreReleased) {
-  // add e e at every level: each node is held twice by its parent, so no parent is ever the
-  // last owner of its child when it looks; releasing must still not cascade level by level.
-  Expr e = s("x");
-  for (std::size_t i = 0; i < kDepth; ++i) {
-    e = i % 3 == 0 ? Expr::add(e, e) : i % 3 == 1 ? Expr::mul(e, e) : Expr::add(e, pw(e, 2));
-  }
-  const Expr copy = e;
-  EXPECT_TRUE(S::instBEqExpr(e, copy));
-  EXPECT_TRUE(e.left().sharesNodeWith(e.right()));  // the last level is add e e
-  e = c(0);                                         // the copy is the last owner now
+  test_stack::runOnSmallStack([] {
+    // add e e at every level: each node is held twice by its parent, so no parent is ever the
+    // last owner of its child when it looks; releasing must still not cascade level by level.
+    Expr e = s("x");
+    for (std::size_t i = 0; i < kDepth; ++i) {
+      e = i % 3 == 0 ? Expr::add(e, e) : i % 3 == 1 ? Expr::mul(e, e) : Expr::add(e, pw(e, 2));
+    }
+    const Expr copy = e;
+    EXPECT_TRUE(S::instBEqExpr(e, copy));
+    EXPECT_TRUE(e.left().sharesNodeWith(e.right()));  // the last level is add e e
+    e = c(0);                                         // the copy is the last owner now
+  });
 }
 
 TEST_F(SymbolicTest, DocumentOfAHundredThousandLevelsIsBuiltAndReleased) {
-  // Rendering such a tree is quadratic in its output (the indentation grows with depth), so
-  // only the document is built here: far deeper than recursion on the default stack allows.
-  const Expr chain = powerChain(100'000);
-  core::Doc doc = S::instReprExpr(chain, 0);
-  EXPECT_NE(doc.node(), nullptr);
-  doc = core::Doc::empty();
+  test_stack::runOnSmallStack([] {
+    // Rendering such a tree is quadratic in its output (the indentation grows with depth), so
+    // only the document is built here: far deeper than recursion on the default stack allows.
+    const Expr chain = powerChain(100'000);
+    core::Doc doc = S::instReprExpr(chain, 0);
+    EXPECT_NE(doc.node(), nullptr);
+    doc = core::Doc::empty();
+  });
+}
+
+// ---- Shared sub-trees ------------------------------------------------------------------------
+
+// mul e e, `levels` times over `leaf`: levels + 1 nodes standing for a tree of 2^(levels+1) - 1.
+Expr sharedSquaring(std::size_t levels, const Expr& leaf) {
+  Expr e = leaf;
+  for (std::size_t i = 0; i < levels; ++i) e = mul(e, e);
+  return e;
+}
+
+// The same tree with no node shared: every operand built on its own.
+Expr unsharedSquaring(std::size_t levels, const Expr& leafShape) {
+  if (levels == 0) return Expr::symbol(leafShape.symbolName());
+  return mul(unsharedSquaring(levels - 1, leafShape), unsharedSquaring(levels - 1, leafShape));
+}
+
+TEST_F(SymbolicTest, SharedSubTreesGiveTheSameAnswersAsTheirUnfoldedTrees) {
+  for (std::size_t levels : {0u, 1u, 2u, 5u, 9u}) {
+    SCOPED_TRACE(levels);
+    const Expr shared = sharedSquaring(levels, s("x"));
+    const Expr unfolded = unsharedSquaring(levels, s("x"));
+    EXPECT_TRUE(S::instBEqExpr(shared, unfolded));
+    EXPECT_TRUE(S::instBEqExpr(unfolded, shared));
+    EXPECT_FALSE(S::instBEqExpr(shared, unsharedSquaring(levels, s("y"))));
+    const Expr d = S::derivative("x", shared);
+    const Expr dUnfolded = S::derivative("x", unfolded);
+    EXPECT_TRUE(S::instBEqExpr(d, dUnfolded));
+    if (levels <= 2) {
+      EXPECT_EQ(render(d, 1024), render(dUnfolded, 1024));
+    }
+  }
+  // One shared node met with two different partners: both pairs are compared.
+  const Expr sq = pw(s("x"), 2);
+  EXPECT_FALSE(S::instBEqExpr(mul(sq, sq), mul(pw(s("x"), 2), pw(s("x"), 3))));
+  EXPECT_FALSE(S::instBEqExpr(mul(pw(s("x"), 2), pw(s("x"), 3)), mul(sq, sq)));
+  EXPECT_TRUE(S::instBEqExpr(mul(sq, sq), mul(pw(s("x"), 2), pw(s("x"), 2))));
+}
+
+TEST_F(SymbolicTest, FortyLevelsOfSharedSquaringAreDifferentiatedAndCompared) {
+  // 41 nodes standing for a tree of 2^41 - 1: unfolding any of it would never finish.
+  const Expr e = sharedSquaring(40, s("x"));
+  EXPECT_TRUE(S::instBEqExpr(e, sharedSquaring(40, s("x"))));
+  EXPECT_FALSE(S::instBEqExpr(e, sharedSquaring(40, s("y"))));
+  // Differing in one level in the middle only.
+  Expr other = s("x");
+  for (std::size_t i = 0; i < 40; ++i) other = i == 20 ? add(other, other) : mul(other, other);
+  EXPECT_FALSE(S::instBEqExpr(e, other));
+
+  const Expr d = S::derivative("x", e);
+  // add (mul (d e') e') (mul e' (d e')), with e' the input's own operand and d e' one node.
+  const Expr* input = &e;
+  const Expr* result = &d;
+  for (std::size_t level = 0; level < 40; ++level) {
+    ASSERT_EQ(result->kind(), Expr::Kind::add) << level;
+    EXPECT_TRUE(result->left().right().sharesNodeWith(input->left())) << level;
+    EXPECT_TRUE(result->right().left().sharesNodeWith(input->left())) << level;
+    EXPECT_TRUE(result->left().left().sharesNodeWith(result->right().right())) << level;
+    result = &result->left().left();
+    input = &input->left();
+  }
+  EXPECT_TRUE(S::instBEqExpr(*result, c(1)));
+  EXPECT_TRUE(S::instBEqExpr(d, S::derivative("x", sharedSquaring(40, s("x")))));
 }
 
 // The straightforward recursive printer, as a reference at depths recursion handles.

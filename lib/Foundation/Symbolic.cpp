@@ -1,7 +1,12 @@
 #include "lib/Foundation/Symbolic.hpp"
 
 #include <array>
+#include <atomic>
+#include <cstddef>
+#include <functional>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -10,7 +15,17 @@
 
 namespace QZBrastovin::Foundation::Symbolic {
 
-// The payload's alternative index is the constructor code; `add` and `mul` share a shape.
+namespace {
+
+// The payload alternative that holds a constructor's fields.
+constexpr std::size_t slot(Expr::Kind kind) noexcept {
+  return static_cast<std::size_t>(kind);
+}
+
+}  // namespace
+
+// One node of the tree with an intrusive reference count. The payload's alternative index is
+// the constructor code; `add` and `mul` share a shape.
 struct Expr::Node {
   struct Binary {
     Expr left;
@@ -27,76 +42,112 @@ struct Expr::Node {
       : payload(tag, std::forward<Args>(args)...) {}
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
-  ~Node();
 
-  bool hasChildren() const noexcept { return payload.index() >= 2; }
-  // Moves into `pending` every child that has children of its own, shared or not, so that
-  // releasing this node's members cannot cascade down the tree.
-  void detachChildrenInto(std::vector<std::shared_ptr<const Node>>& pending) noexcept;
+  Kind kind() const noexcept { return static_cast<Kind>(payload.index()); }
+  bool shared() const noexcept { return references.load(std::memory_order_relaxed) > 1; }
 
+  static void retain(Node* node) noexcept {
+    if (node != nullptr) node->references.fetch_add(1, std::memory_order_relaxed);
+  }
+  // The decrement is acquire-release so that every use of the node by other threads, which
+  // ended with their own decrements, happens before the last owner takes the node apart.
+  static void release(Node* node) noexcept {
+    if (node != nullptr && node->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      destroy(node);
+    }
+  }
+
+  std::atomic<std::uint32_t> references{1};
   Payload payload;
+
+ private:
+  static void destroy(Node* dead) noexcept;
+  // Unlinks the children into `dying` when this node held their last reference.
+  void detachChildren(std::vector<Node*>& dying) noexcept;
 };
 
-void Expr::Node::detachChildrenInto(std::vector<std::shared_ptr<const Node>>& pending) noexcept {
-  auto detach = [&pending](Expr& child) {
-    if (child.node_ != nullptr && child.node_->hasChildren()) {
-      pending.push_back(std::move(child.node_));
+void Expr::Node::detachChildren(std::vector<Node*>& dying) noexcept {
+  auto detach = [&dying](Expr& child) {
+    Node* node = std::exchange(child.node_, nullptr);
+    if (node != nullptr && node->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      dying.push_back(node);
     }
   };
-  switch (payload.index()) {
-    case 2:
-      detach(std::get<2>(payload).left);
-      detach(std::get<2>(payload).right);
+  switch (kind()) {
+    case Kind::add:
+    case Kind::mul: {
+      Binary& operands = kind() == Kind::add ? std::get<slot(Kind::add)>(payload)
+                                             : std::get<slot(Kind::mul)>(payload);
+      detach(operands.left);
+      detach(operands.right);
       break;
-    case 3:
-      detach(std::get<3>(payload).left);
-      detach(std::get<3>(payload).right);
+    }
+    case Kind::power:
+      detach(std::get<slot(Kind::power)>(payload).base);
       break;
-    case 4:
-      detach(std::get<4>(payload).base);
-      break;
-    default:
+    case Kind::constant:
+    case Kind::symbol:
       break;
   }
 }
 
-// Destruction without recursion: the inner children are unlinked into a worklist and released
-// one node at a time. A node whose last reference is the worklist's loses its own children to
-// the worklist first, so its destructor does constant work; a node still shared elsewhere
-// (add e e, say, holds e twice) is merely let go and taken apart by whoever releases it last.
-Expr::Node::~Node() {
-  std::vector<std::shared_ptr<const Node>> pending;
-  detachChildrenInto(pending);
-  while (!pending.empty()) {
-    std::shared_ptr<const Node> node = std::move(pending.back());
-    pending.pop_back();
-    // Every node is created mutable and is only viewed as const, so the last owner may
-    // take its children apart.
-    if (node.use_count() == 1) const_cast<Node&>(*node).detachChildrenInto(pending);
+// Destruction without recursion: a dead node's children whose last reference it held are
+// unlinked onto a worklist before the node is deleted, so every delete does constant work.
+void Expr::Node::destroy(Node* dead) noexcept {
+  std::vector<Node*> dying;
+  for (;;) {
+    dead->detachChildren(dying);
+    delete dead;
+    if (dying.empty()) return;
+    dead = dying.back();
+    dying.pop_back();
   }
+}
+
+Expr::Expr(const Expr& other) noexcept : node_(other.node_) {
+  Node::retain(node_);
+}
+
+Expr& Expr::operator=(const Expr& other) noexcept {
+  Node::retain(other.node_);
+  Node::release(node_);
+  node_ = other.node_;
+  return *this;
+}
+
+Expr& Expr::operator=(Expr&& other) noexcept {
+  if (this != &other) {
+    Node::release(node_);
+    node_ = std::exchange(other.node_, nullptr);
+  }
+  return *this;
+}
+
+Expr::~Expr() {
+  Node::release(node_);
 }
 
 Expr Expr::constant(core::Int value) {
-  return Expr(std::make_shared<Node>(std::in_place_index<0>, std::move(value)));
+  return Expr(new Node(std::in_place_index<slot(Kind::constant)>, std::move(value)));
 }
 
 Expr Expr::symbol(core::Text name) {
-  return Expr(std::make_shared<Node>(std::in_place_index<1>, std::move(name)));
+  return Expr(new Node(std::in_place_index<slot(Kind::symbol)>, std::move(name)));
 }
 
 Expr Expr::add(Expr left, Expr right) {
-  return Expr(std::make_shared<Node>(std::in_place_index<2>,
-                                     Node::Binary{std::move(left), std::move(right)}));
+  return Expr(new Node(std::in_place_index<slot(Kind::add)>,
+                       Node::Binary{std::move(left), std::move(right)}));
 }
 
 Expr Expr::mul(Expr left, Expr right) {
-  return Expr(std::make_shared<Node>(std::in_place_index<3>,
-                                     Node::Binary{std::move(left), std::move(right)}));
+  return Expr(new Node(std::in_place_index<slot(Kind::mul)>,
+                       Node::Binary{std::move(left), std::move(right)}));
 }
 
 Expr Expr::power(Expr base, core::Nat exponent) {
-  return Expr(std::make_shared<Node>(std::in_place_index<4>,
-                                     Node::Power{std::move(base), std::move(exponent)}));
+  return Expr(new Node(std::in_place_index<slot(Kind::power)>,
+                       Node::Power{std::move(base), std::move(exponent)}));
 }
 
 core::Nat Expr::ctorIdx(const Expr& e) {
@@ -104,34 +155,46 @@ core::Nat Expr::ctorIdx(const Expr& e) {
 }
 
 Expr::Kind Expr::kind() const noexcept {
-  return static_cast<Kind>(node_->payload.index());
+  return node_->kind();
 }
 
 const core::Int& Expr::constantValue() const {
-  return std::get<0>(node_->payload);
+  return std::get<slot(Kind::constant)>(node_->payload);
 }
 
 const core::Text& Expr::symbolName() const {
-  return std::get<1>(node_->payload);
+  return std::get<slot(Kind::symbol)>(node_->payload);
 }
 
+namespace {
+
+const Expr::Node::Binary& operands(const Expr::Node::Payload& payload) {
+  return payload.index() == slot(Expr::Kind::mul) ? std::get<slot(Expr::Kind::mul)>(payload)
+                                                  : std::get<slot(Expr::Kind::add)>(payload);
+}
+
+}  // namespace
+
 const Expr& Expr::left() const {
-  return node_->payload.index() == 3 ? std::get<3>(node_->payload).left
-                                     : std::get<2>(node_->payload).left;
+  return operands(node_->payload).left;
 }
 
 const Expr& Expr::right() const {
-  return node_->payload.index() == 3 ? std::get<3>(node_->payload).right
-                                     : std::get<2>(node_->payload).right;
+  return operands(node_->payload).right;
 }
 
 const Expr& Expr::base() const {
-  return std::get<4>(node_->payload).base;
+  return std::get<slot(Kind::power)>(node_->payload).base;
 }
 
 const core::Nat& Expr::exponent() const {
-  return std::get<4>(node_->payload).exponent;
+  return std::get<slot(Kind::power)>(node_->payload).exponent;
 }
+
+// The node behind a handle, for the operations that remember what they found per node.
+struct NodeAccess {
+  static const Expr::Node* node(const Expr& e) noexcept { return e.node_; }
+};
 
 namespace {
 
@@ -140,8 +203,17 @@ constexpr std::array<std::string_view, 5> kPrintedNames = {
     "QZBrastovin.Foundation.Symbolic.Expr.add", "QZBrastovin.Foundation.Symbolic.Expr.mul",
     "QZBrastovin.Foundation.Symbolic.Expr.power"};
 
-std::string_view printedName(Expr::Kind kind) {
-  return kPrintedNames[static_cast<std::size_t>(kind)];
+// The printed names as text documents, built on first use and kept for the whole process, so
+// that every printed node shares its name instead of copying it.
+const core::Doc& printedName(Expr::Kind kind) {
+  static const auto* names = [] {
+    auto* docs = new std::array<core::Doc, kPrintedNames.size()>();
+    for (std::size_t i = 0; i < kPrintedNames.size(); ++i) {
+      (*docs)[i] = core::Doc::text(core::Text(kPrintedNames[i]));
+    }
+    return docs;
+  }();
+  return (*names)[slot(kind)];
 }
 
 // The two leaf results of the derivative, built once by the initialiser.
@@ -161,7 +233,7 @@ bool isLeaf(const Expr& e) noexcept {
   return e.kind() == Expr::Kind::constant || e.kind() == Expr::Kind::symbol;
 }
 
-// The operands of a sum, product or power, in the order of the data model.
+// The operands of a sum or product, left then right; the base of a power.
 std::uint8_t operandCount(const Expr& e) noexcept {
   return e.kind() == Expr::Kind::power ? 1 : 2;
 }
@@ -172,7 +244,7 @@ const Expr& operand(const Expr& e, std::uint8_t index) {
 }
 
 core::Doc printLeaf(const Expr& leaf, const core::Nat& precedence) {
-  const std::string_view name = printedName(leaf.kind());
+  const core::Doc& name = printedName(leaf.kind());
   if (leaf.kind() == Expr::Kind::constant) {
     return core::reprConstructor(
         name, {core::reprInt(leaf.constantValue(), core::argumentPrecedence())}, precedence);
@@ -227,7 +299,7 @@ core::Doc instReprExpr(const Expr& e, const core::Nat& precedence) {
       continue;
     }
     const core::Nat& own = frames.size() == 1 ? precedence : argument;
-    const std::string_view name = printedName(x.kind());
+    const core::Doc& name = printedName(x.kind());
     core::Doc doc;
     if (x.kind() == Expr::Kind::power) {
       core::Doc base = popPrinted();
@@ -243,15 +315,38 @@ core::Doc instReprExpr(const Expr& e, const core::Nat& precedence) {
   return popPrinted();
 }
 
+namespace {
+
+using NodePair = std::pair<const Expr::Node*, const Expr::Node*>;
+
+struct NodePairHash {
+  std::size_t operator()(const NodePair& pair) const noexcept {
+    const std::size_t first = std::hash<const Expr::Node*>()(pair.first);
+    return first ^ (std::hash<const Expr::Node*>()(pair.second) + 0x9e3779b97f4a7c15 +
+                    (first << 6) + (first >> 2));
+  }
+};
+
+}  // namespace
+
 // Depth first with an explicit stack. Leaf pairs are compared on the spot and the walk goes
 // on down one pair of inner operands, so only the other pair of inner operands, if any, waits
 // on the stack. The order in which pairs are compared does not change the answer. Comparing
 // what is at hand (leaf operands, a power's exponent) before descending touches every node of
-// a deep chain once; holding them back until the left operand or the base is done, as the
-// definition reads, touches them twice and made deep chains 1.5 to 3 times slower. The same
-// node on both sides is equal without looking inside.
+// a deep chain once; holding them back until the left operand or the base is done touches
+// them twice and made deep chains 1.5 to 3 times slower. The same node on both sides is equal
+// without looking inside. A pair in which either node is shared may be met again through
+// another parent; it is compared the first time only, since any difference inside it is found
+// then, so trees that share sub-trees cost their distinct pairs, not their unfolded size.
 bool instBEqExpr(const Expr& a, const Expr& b) {
   std::vector<std::pair<const Expr*, const Expr*>> pending{{&a, &b}};
+  std::unordered_set<NodePair, NodePairHash> seen;
+  auto firstMeeting = [&seen](const Expr& x, const Expr& y) {
+    const Expr::Node* xNode = NodeAccess::node(x);
+    const Expr::Node* yNode = NodeAccess::node(y);
+    if (!xNode->shared() && !yNode->shared()) return true;
+    return seen.emplace(xNode, yNode).second;
+  };
   while (!pending.empty()) {
     auto [x, y] = pending.back();
     pending.pop_back();
@@ -262,6 +357,7 @@ bool instBEqExpr(const Expr& a, const Expr& b) {
         break;
       }
       if (x->kind() != y->kind()) return false;
+      if (!firstMeeting(*x, *y)) break;
       if (x->kind() == Expr::Kind::power && !(x->exponent() == y->exponent())) return false;
       const Expr* nextX = nullptr;
       const Expr* nextY = nullptr;
@@ -288,29 +384,48 @@ bool instBEqExpr(const Expr& a, const Expr& b) {
 // wait on the `results` stack, and leaf operands are differentiated on the spot. The stages
 // follow the rules' order of construction: for mul a b, d a, then mul (d a) b, then d b,
 // then mul a (d b); for power b n, the factor mul (constant n) (power b (n - 1)) before d b.
+// The derivative of a node that is shared is remembered and reused when the node is met
+// again, so shared sub-trees are differentiated once and their derivatives shared alike.
+// Whether an operand is shared is read before this walk adds references of its own to it
+// (the input operands that the rules repeat), so a tree that shares nothing remembers
+// nothing.
 Expr derivative(const core::Text& variable, const Expr& e) {
   if (isLeaf(e)) return differentiateLeaf(variable, e);
   if (e.kind() == Expr::Kind::power && e.exponent().isZero()) return zeroLeaf();
   struct Frame {
     const Expr* expr;
     std::uint8_t stage;
+    bool remember;  // the node is shared: keep its derivative
   };
-  std::vector<Frame> frames{{&e, 0}};
+  std::vector<Frame> frames{{&e, 0, NodeAccess::node(e)->shared()}};
   std::vector<Expr> results;
-  // Leaves and zero powers give their result at once; every other operand gets a frame.
-  auto differentiate = [&](const Expr& operand) {
+  std::unordered_map<const Expr::Node*, Expr> remembered;
+  // Leaves and zero powers give their result at once; a remembered node gives its earlier
+  // result; every other operand gets a frame. `shared` is read by the caller beforehand.
+  auto differentiate = [&](const Expr& operand, bool shared) {
     if (isLeaf(operand)) {
       results.push_back(differentiateLeaf(variable, operand));
     } else if (operand.kind() == Expr::Kind::power && operand.exponent().isZero()) {
       results.push_back(zeroLeaf());  // the base is not examined
+    } else if (auto found = shared ? remembered.find(NodeAccess::node(operand)) : remembered.end();
+               found != remembered.end()) {
+      results.push_back(found->second);
     } else {
-      frames.push_back({&operand, 0});
+      frames.push_back({&operand, 0, shared});
     }
   };
+  auto isShared = [](const Expr& operand) { return NodeAccess::node(operand)->shared(); };
   auto popResult = [&results] {
     Expr top = std::move(results.back());
     results.pop_back();
     return top;
+  };
+  // Ends the top frame with its result.
+  auto finish = [&](Expr result) {
+    const Frame done = frames.back();
+    frames.pop_back();
+    if (done.remember) remembered.emplace(NodeAccess::node(*done.expr), result);
+    results.push_back(std::move(result));
   };
   while (!frames.empty()) {
     Frame& frame = frames.back();
@@ -319,46 +434,45 @@ Expr derivative(const core::Text& variable, const Expr& e) {
       case Expr::Kind::add:
         if (frame.stage == 0) {
           frame.stage = 1;
-          differentiate(x.left());
+          differentiate(x.left(), isShared(x.left()));
         } else if (frame.stage == 1) {
           frame.stage = 2;
-          differentiate(x.right());
+          differentiate(x.right(), isShared(x.right()));
         } else {
           Expr dRight = popResult();
           Expr dLeft = popResult();
-          frames.pop_back();
-          results.push_back(Expr::add(std::move(dLeft), std::move(dRight)));
+          finish(Expr::add(std::move(dLeft), std::move(dRight)));
         }
         break;
       case Expr::Kind::mul:
         if (frame.stage == 0) {
           frame.stage = 1;
-          differentiate(x.left());
+          differentiate(x.left(), isShared(x.left()));
         } else if (frame.stage == 1) {
           frame.stage = 2;
+          const bool rightShared = isShared(x.right());
           results.back() = Expr::mul(std::move(results.back()), x.right());
-          differentiate(x.right());
+          differentiate(x.right(), rightShared);
         } else {
           Expr rightSummand = Expr::mul(x.left(), popResult());
           Expr leftSummand = popResult();
-          frames.pop_back();
-          results.push_back(Expr::add(std::move(leftSummand), std::move(rightSummand)));
+          finish(Expr::add(std::move(leftSummand), std::move(rightSummand)));
         }
         break;
       case Expr::Kind::power:  // exponent 1 or more: zero exponents never get a frame
         if (frame.stage == 0) {
           frame.stage = 1;
           const core::Nat& n = x.exponent();
-          // Sequenced, as written: the coefficient, then the reduced power, then their product.
+          const bool baseShared = isShared(x.base());
+          // The coefficient, then the reduced power, then their product, in the rule's order.
           Expr coefficient = Expr::constant(core::Int(n));
           Expr reduced = Expr::power(x.base(), n - core::Nat(1));
           results.push_back(Expr::mul(std::move(coefficient), std::move(reduced)));
-          differentiate(x.base());
+          differentiate(x.base(), baseShared);
         } else {
           Expr dBase = popResult();
           Expr factor = popResult();
-          frames.pop_back();
-          results.push_back(Expr::mul(std::move(factor), std::move(dBase)));
+          finish(Expr::mul(std::move(factor), std::move(dBase)));
         }
         break;
       case Expr::Kind::constant:

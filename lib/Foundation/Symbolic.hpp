@@ -4,7 +4,6 @@
 // simplifies nothing. Every operation works with explicit stacks, so trees of any depth
 // are built, compared, differentiated, printed and destroyed without deep recursion.
 #include <cstdint>
-#include <memory>
 
 #include "core/Doc.hpp"
 #include "core/Init.hpp"
@@ -28,6 +27,12 @@ class Expr {
   static Expr mul(Expr left, Expr right);
   static Expr power(Expr base, core::Nat exponent);
 
+  Expr(const Expr& other) noexcept;
+  Expr(Expr&& other) noexcept : node_(other.node_) { other.node_ = nullptr; }
+  Expr& operator=(const Expr& other) noexcept;
+  Expr& operator=(Expr&& other) noexcept;
+  ~Expr();
+
   // The constructor code, 0 to 4.
   static core::Nat ctorIdx(const Expr& e);
 
@@ -46,8 +51,9 @@ class Expr {
   struct Node;
 
  private:
-  explicit Expr(std::shared_ptr<const Node> node) noexcept : node_(std::move(node)) {}
-  std::shared_ptr<const Node> node_;
+  friend struct NodeAccess;
+  explicit Expr(Node* adopted) noexcept : node_(adopted) {}  // takes over one reference
+  Node* node_;
 };
 
 // The constructor printer: the qualified constructor name and its arguments, each printed
