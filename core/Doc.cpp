@@ -5,7 +5,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <mutex>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -313,33 +312,6 @@ struct Piece {
   std::uint64_t afterOwn;
 };
 
-// A document associated to the left keeps one pending piece per append on the way down, so
-// its renderer needs a stack as deep as the document. Fresh memory of that size costs many
-// times the rendering itself, so the largest stack so far is kept for the next render; the
-// process holds at most one such spare, built on first use and never destroyed.
-struct SparePieces {
-  std::mutex lock;
-  std::vector<Piece> pieces;
-};
-
-SparePieces& spare() {
-  static SparePieces* shared = new SparePieces();
-  return *shared;
-}
-
-std::vector<Piece> takeSparePieces() {
-  SparePieces& kept = spare();
-  std::lock_guard<std::mutex> hold(kept.lock);
-  return std::move(kept.pieces);
-}
-
-void keepSparePieces(std::vector<Piece> pieces) {
-  pieces.clear();
-  SparePieces& kept = spare();
-  std::lock_guard<std::mutex> hold(kept.lock);
-  if (pieces.capacity() > kept.pieces.capacity()) kept.pieces = std::move(pieces);
-}
-
 // The renderer walks the document with explicit stacks, never recursing over its depth.
 // Each pending piece carries what follows it: `afterAny`, the columns after it up to the
 // next breakable space of any group; `afterOwn`, the columns after it up to the next
@@ -353,7 +325,6 @@ class Renderer {
   Text run(const Node* root) {
     if (root == nullptr) return out_;
     if (root->flat < (std::uint64_t{1} << 28)) out_.reserve(root->flat);
-    pending_ = takeSparePieces();
     groups_.push_back(OpenGroup{false, false});  // the whole document: a group that is not flat
     Piece piece{root, 0, 0, 0};
     for (;;) {
@@ -362,7 +333,6 @@ class Renderer {
       piece = pending_.back();
       pending_.pop_back();
     }
-    keepSparePieces(std::move(pending_));
     return std::move(out_);
   }
 
