@@ -252,9 +252,9 @@ Expr powerChain(std::size_t depth) {
   return e;
 }
 
-TEST_F(SymbolicTest, MillionLevelAddChain) {
+TEST_F(SymbolicTest, MillionLevelAddChainsCompare) {
   test_stack::runOnSmallStack([] {
-    Expr chain = addChain(kDepth);
+    const Expr chain = addChain(kDepth);
     {
       const Expr copy = chain;
       EXPECT_TRUE(S::instBEqExpr(copy, chain));
@@ -262,7 +262,12 @@ TEST_F(SymbolicTest, MillionLevelAddChain) {
     EXPECT_TRUE(S::instBEqExpr(chain, addChain(kDepth)));
     EXPECT_FALSE(S::instBEqExpr(chain, addChain(kDepth, "y")));  // differs only at the bottom
     EXPECT_FALSE(S::instBEqExpr(chain, addChain(kDepth - 1)));
+  });
+}
 
+TEST_F(SymbolicTest, MillionLevelAddChainDerivative) {
+  test_stack::runOnSmallStack([] {
+    Expr chain = addChain(kDepth);
     Expr d = S::derivative("x", chain);
     Expr expected = Expr::constant(1);
     for (std::size_t i = 1; i <= kDepth; ++i) expected = Expr::add(std::move(expected), c(0));
