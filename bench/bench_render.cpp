@@ -131,13 +131,8 @@ void BM_PrintAndRenderNatList(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintAndRenderNatList)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// A record of three fields, each a long list: every list breaks inside the broken record.
-void BM_RenderRecordOfLongLists(benchmark::State& state) {
-  const std::size_t count = static_cast<std::size_t>(state.range(0));
-  core::List<core::Nat> values(count, core::Nat(4294967295u));
-  core::Doc doc = core::reprRecord({{"quotient", core::reprNatList(values)},
-                                    {"magnitude", core::reprNatList(values)},
-                                    {"residualLimbs", core::reprNatList(values)}});
+// Renders the document once per iteration and reports the bytes written.
+void renderEachIteration(benchmark::State& state, const core::Doc& doc) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     core::Text rendered = core::render(doc, kWidth);
@@ -145,6 +140,16 @@ void BM_RenderRecordOfLongLists(benchmark::State& state) {
     benchmark::DoNotOptimize(rendered.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+// A record of three fields, each a long list: every list breaks inside the broken record.
+void BM_RenderRecordOfLongLists(benchmark::State& state) {
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  core::List<core::Nat> values(count, core::Nat(4294967295u));
+  core::Doc doc = core::reprRecord({{"quotient", core::reprNatList(values)},
+                                    {"magnitude", core::reprNatList(values)},
+                                    {"residualLimbs", core::reprNatList(values)}});
+  renderEachIteration(state, doc);
 }
 BENCHMARK(BM_RenderRecordOfLongLists)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -161,13 +166,7 @@ void BM_RenderDeepConstructorNesting(benchmark::State& state) {
     doc = core::reprConstructor("QZBrastovin.Foundation.Symbolic.Expr.add", {left, doc},
                                 level + 1 < depth ? argument : core::Nat(0));
   }
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    core::Text rendered = core::render(doc, kWidth);
-    bytes += rendered.size();
-    benchmark::DoNotOptimize(rendered.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  renderEachIteration(state, doc);
 }
 BENCHMARK(BM_RenderDeepConstructorNesting)->Arg(2000)->Unit(benchmark::kMillisecond);
 
