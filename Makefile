@@ -7,7 +7,7 @@ RELEASE := build/release
 SANITIZE := build/sanitize
 TSAN := build/tsan
 
-.PHONY: deps release sanitize tsan run test bench clean
+.PHONY: deps configure-release release sanitize tsan run test bench clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -19,8 +19,10 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
 
-release: deps
+configure-release: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
+
+release: configure-release
 	cmake --build $(RELEASE) -j $(JOBS)
 
 sanitize: deps
@@ -33,7 +35,9 @@ tsan: deps
 	cmake --build $(TSAN) -j $(JOBS) --target concurrency_test
 	ctest --test-dir $(TSAN) --output-on-failure -j $(JOBS) -R '^Concurrency'
 
-run: release
+# Builds only the two programs it runs.
+run: configure-release
+	cmake --build $(RELEASE) -j $(JOBS) --target corvenda ostrelle
 	./$(RELEASE)/corvenda
 	./$(RELEASE)/ostrelle
 

@@ -7,8 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "core/Int.hpp"
-#include "core/Nat.hpp"
+#include <QZBrastovin/core/Int.hpp>
+#include <QZBrastovin/core/Nat.hpp>
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

@@ -9,8 +9,10 @@
 #include <random>
 #include <vector>
 
-#include "core/Mpz.hpp"
-#include "lib/Precision.hpp"
+#include <QZBrastovin/Precision.hpp>
+#include <QZBrastovin/core/Mpz.hpp>
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Repr.hpp>
 #include "bench/HeapSupport.hpp"
-#include "core/Doc.hpp"
-#include "core/Repr.hpp"
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

@@ -8,8 +8,10 @@
 
 #include <vector>
 
-#include "QZBrastovin.hpp"
+#include <QZBrastovin/QZBrastovin.hpp>
 #include "bench/HeapSupport.hpp"
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

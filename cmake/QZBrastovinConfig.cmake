@@ -3,7 +3,7 @@
 include("${CMAKE_CURRENT_LIST_DIR}/QZBrastovinGMP.cmake")
 if(NOT QZBrastovin_GMP_FOUND)
   set(QZBrastovin_FOUND FALSE)
-  set(QZBrastovin_NOT_FOUND_MESSAGE "GMP (gmp.h and the gmp library) was not found")
+  set(QZBrastovin_NOT_FOUND_MESSAGE "${QZBrastovin_GMP_NOT_FOUND_MESSAGE}")
   return()
 endif()
 include("${CMAKE_CURRENT_LIST_DIR}/QZBrastovinTargets.cmake")

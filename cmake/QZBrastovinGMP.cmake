@@ -1,24 +1,41 @@
-# Finds GMP and defines the imported target QZBrastovin::gmp; sets QZBrastovin_GMP_FOUND.
-# Shared by the project's own build and by the installed package. The static archive is taken
-# first when QZBrastovin_GMP_PREFER_STATIC is on; the shared library otherwise.
+# Finds GMP 6 or later and defines the imported target QZBrastovin::gmp; sets
+# QZBrastovin_GMP_FOUND, and QZBrastovin_GMP_NOT_FOUND_MESSAGE when it is false. Shared by the
+# project's own build and by the installed package. The static archive is taken first when
+# QZBrastovin_GMP_PREFER_STATIC is on; the shared library otherwise. Each choice has its own
+# cache entry, so switching it in an existing build directory takes effect.
 if(TARGET QZBrastovin::gmp)
   set(QZBrastovin_GMP_FOUND TRUE)
   return()
 endif()
 
+set(QZBrastovin_GMP_FOUND FALSE)
 find_path(QZBrastovin_GMP_INCLUDE_DIR gmp.h)
 if(QZBrastovin_GMP_PREFER_STATIC)
-  find_library(QZBrastovin_GMP_LIBRARY NAMES libgmp.a gmp)
+  find_library(QZBrastovin_GMP_STATIC_LIBRARY NAMES libgmp.a gmp)
+  set(QZBrastovin_GMP_LIBRARY_FOUND ${QZBrastovin_GMP_STATIC_LIBRARY})
 else()
-  find_library(QZBrastovin_GMP_LIBRARY NAMES gmp)
+  find_library(QZBrastovin_GMP_SHARED_LIBRARY NAMES gmp)
+  set(QZBrastovin_GMP_LIBRARY_FOUND ${QZBrastovin_GMP_SHARED_LIBRARY})
 endif()
 
-if(NOT QZBrastovin_GMP_INCLUDE_DIR OR NOT QZBrastovin_GMP_LIBRARY)
-  set(QZBrastovin_GMP_FOUND FALSE)
+if(NOT QZBrastovin_GMP_INCLUDE_DIR OR NOT QZBrastovin_GMP_LIBRARY_FOUND)
+  set(QZBrastovin_GMP_NOT_FOUND_MESSAGE
+      "GMP not found: gmp.h and the gmp library are needed (Debian package libgmp-dev)")
   return()
 endif()
+
+# The limb views of the numbers use functions that GMP has had since version 6.
+file(STRINGS ${QZBrastovin_GMP_INCLUDE_DIR}/gmp.h QZBrastovin_GMP_VERSION_LINE
+     REGEX "^#define[ \t]+__GNU_MP_VERSION[ \t]+[0-9]+")
+string(REGEX MATCH "[0-9]+$" QZBrastovin_GMP_MAJOR "${QZBrastovin_GMP_VERSION_LINE}")
+if(NOT QZBrastovin_GMP_MAJOR OR QZBrastovin_GMP_MAJOR LESS 6)
+  set(QZBrastovin_GMP_NOT_FOUND_MESSAGE
+      "GMP 6 or later is needed; ${QZBrastovin_GMP_INCLUDE_DIR}/gmp.h gives major version '${QZBrastovin_GMP_MAJOR}'")
+  return()
+endif()
+
 set(QZBrastovin_GMP_FOUND TRUE)
 add_library(QZBrastovin::gmp UNKNOWN IMPORTED)
 set_target_properties(QZBrastovin::gmp PROPERTIES
-  IMPORTED_LOCATION "${QZBrastovin_GMP_LIBRARY}"
+  IMPORTED_LOCATION "${QZBrastovin_GMP_LIBRARY_FOUND}"
   INTERFACE_INCLUDE_DIRECTORIES "${QZBrastovin_GMP_INCLUDE_DIR}")

@@ -1,4 +1,4 @@
-#include "report/Platform.hpp"
+#include "Platform.hpp"
 
 #ifdef _WIN32
 #include <fcntl.h>

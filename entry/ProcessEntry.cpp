@@ -1,4 +1,4 @@
-#include "report/ProcessEntry.hpp"
+#include "ProcessEntry.hpp"
 
 #include <gmp.h>
 
@@ -9,8 +9,10 @@
 #include <exception>
 #include <new>
 
+#include "Platform.hpp"
 #include "core/Runtime.hpp"
-#include "report/Platform.hpp"
+
+namespace core = QZBrastovin::core;
 
 namespace report {
 

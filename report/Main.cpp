@@ -1,7 +1,9 @@
 #include "report/Main.hpp"
 
-#include "QZBrastovin.hpp"
-#include "report/ProcessEntry.hpp"
+#include <QZBrastovin/QZBrastovin.hpp>
+#include "entry/ProcessEntry.hpp"
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // corvenda: the verification report program.
+#include "entry/ProcessEntry.hpp"
 #include "report/Main.hpp"
-#include "report/ProcessEntry.hpp"
 
 int main() {
   return report::runProcess(initialize_Main, Main::main);

@@ -1,8 +1,8 @@
-#include "lib/CertificateFormulas.hpp"
+#include <QZBrastovin/CertificateFormulas.hpp>
 
 #include <algorithm>
 
-#include "core/Repr.hpp"
+#include <QZBrastovin/core/Repr.hpp>
 
 namespace QZBrastovin::CertificateFormulas {
 
@@ -113,15 +113,15 @@ const bool& sourceComplete() {
 
 }  // namespace QZBrastovin::CertificateFormulas
 
-core::Outcome<void> initialize_QZBrastovin_CertificateFormulas(bool builtin) {
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_CertificateFormulas(bool builtin) {
   namespace self = QZBrastovin::CertificateFormulas;
   // The printer and the equality are stateless functions over fixed labels, so the
   // constants to build are the table, its length and its completeness flag.
-  return core::initializeModule(
+  return QZBrastovin::core::initializeModule(
       self::initialised, builtin, "QZBrastovin.CertificateFormulas", {initialize_core}, [] {
         self::recordsSlot.set(self::buildRows());
-        const core::List<self::FormulaRecord>& table = self::records();
-        self::recordCountSlot.set(core::Nat(table.size()));
+        const QZBrastovin::core::List<self::FormulaRecord>& table = self::records();
+        self::recordCountSlot.set(QZBrastovin::core::Nat(table.size()));
         self::sourceCompleteSlot.set(
             std::all_of(table.begin(), table.end(), self::passesCompleteness));
       });

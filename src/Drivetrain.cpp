@@ -1,6 +1,6 @@
-#include "lib/Drivetrain.hpp"
+#include <QZBrastovin/Drivetrain.hpp>
 
-#include "core/Repr.hpp"
+#include <QZBrastovin/core/Repr.hpp>
 
 namespace QZBrastovin {
 
@@ -91,10 +91,10 @@ const Gate& buildGate() {
 
 }  // namespace QZBrastovin
 
-core::Outcome<void> initialize_QZBrastovin_Drivetrain(bool builtin) {
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Drivetrain(bool builtin) {
   // The printers and equalities are stateless functions; the one constant to build is the
   // all-criteria gate.
-  return core::initializeModule(
+  return QZBrastovin::core::initializeModule(
       QZBrastovin::initialised, builtin, "QZBrastovin.Drivetrain", {initialize_core}, [] {
         QZBrastovin::buildGateSlot.set(
             QZBrastovin::Gate{true, true, true, true, true, true, true, true});

@@ -1,7 +1,7 @@
-#include "lib/Evidence.hpp"
+#include <QZBrastovin/Evidence.hpp>
 
-#include "core/Repr.hpp"
-#include "lib/Drivetrain.hpp"
+#include <QZBrastovin/Drivetrain.hpp>
+#include <QZBrastovin/core/Repr.hpp>
 
 namespace QZBrastovin::Evidence {
 
@@ -50,11 +50,12 @@ const Evidence& packagedEvidence() {
 
 }  // namespace QZBrastovin::Evidence
 
-core::Outcome<void> initialize_QZBrastovin_Evidence(bool builtin) {
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Evidence(bool builtin) {
   namespace self = QZBrastovin::Evidence;
-  return core::initializeModule(self::initialised, builtin, "QZBrastovin.Evidence",
-                                {initialize_core, initialize_QZBrastovin_Drivetrain}, [] {
-                                  self::packagedEvidenceSlot.set(self::Evidence{
-                                      "QZBrastovinProofs-0.6.15", true, true, true, true, true});
-                                });
+  return QZBrastovin::core::initializeModule(
+      self::initialised, builtin, "QZBrastovin.Evidence",
+      {initialize_core, initialize_QZBrastovin_Drivetrain}, [] {
+        self::packagedEvidenceSlot.set(
+            self::Evidence{"QZBrastovinProofs-0.6.15", true, true, true, true, true});
+      });
 }

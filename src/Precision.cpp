@@ -1,4 +1,4 @@
-#include "lib/Precision.hpp"
+#include <QZBrastovin/Precision.hpp>
 
 #include <gmp.h>
 
@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/Mpz.hpp"
+#include <QZBrastovin/core/Mpz.hpp>
+#include <QZBrastovin/core/Repr.hpp>
 #include "core/NumberDetail.hpp"
-#include "core/Repr.hpp"
 
 namespace QZBrastovin::Precision {
 
@@ -652,14 +652,14 @@ namespace {
 bool initialised = false;
 }  // namespace
 
-core::Outcome<void> initialize_QZBrastovin_Precision(bool builtin) {
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Precision(bool builtin) {
   namespace P = QZBrastovin::Precision;
-  return core::initializeModule(initialised, builtin, "QZBrastovin.Precision", {initialize_core},
-                                [] {
-                                  P::limbBitsValue.set(core::Nat(32));
-                                  P::limbBaseValue.set(core::Nat(std::uint64_t{1} << 32));
-                                  // The printers and equalities are plain functions, so
-                                  // nothing is built for them between these constants.
-                                  P::fromNatZeroChecksValue.set(true);
-                                });
+  return QZBrastovin::core::initializeModule(
+      initialised, builtin, "QZBrastovin.Precision", {initialize_core}, [] {
+        P::limbBitsValue.set(QZBrastovin::core::Nat(32));
+        P::limbBaseValue.set(QZBrastovin::core::Nat(std::uint64_t{1} << 32));
+        // The printers and equalities are plain functions, so
+        // nothing is built for them between these constants.
+        P::fromNatZeroChecksValue.set(true);
+      });
 }

@@ -1,12 +1,12 @@
-#include "QZBrastovin.hpp"
+#include <QZBrastovin/QZBrastovin.hpp>
 
 namespace {
 bool initialised = false;
 }  // namespace
 
-core::Outcome<void> initialize_QZBrastovin(bool builtin) {
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin(bool builtin) {
   // Precision stands ninth although HighPrecision has already imported it.
-  return core::initializeModule(
+  return QZBrastovin::core::initializeModule(
       initialised, builtin, "QZBrastovin",
       {initialize_core, initialize_QZBrastovin_Foundation_Exact,
        initialize_QZBrastovin_Foundation_HighPrecision, initialize_QZBrastovin_Foundation_Symbolic,

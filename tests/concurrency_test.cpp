@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "QZBrastovin.hpp"
+#include <QZBrastovin/QZBrastovin.hpp>
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

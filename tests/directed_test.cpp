@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "QZBrastovin.hpp"
+#include <QZBrastovin/QZBrastovin.hpp>
 #include "tests/TestText.hpp"
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

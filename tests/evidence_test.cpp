@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "QZBrastovin.hpp"
+#include <QZBrastovin/QZBrastovin.hpp>
 #include "tests/FreshProcess.hpp"
 #include "tests/TestText.hpp"
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

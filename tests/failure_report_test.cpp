@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Outcome.hpp"
+#include <QZBrastovin/core/Outcome.hpp>
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

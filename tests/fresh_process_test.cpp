@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "QZBrastovin.hpp"
+#include <QZBrastovin/QZBrastovin.hpp>
 #include "tests/FreshProcess.hpp"
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/Doc.hpp"
+#include <QZBrastovin/Foundation/HighPrecision.hpp>
+#include <QZBrastovin/Precision.hpp>
+#include <QZBrastovin/core/Doc.hpp>
 #include "core/testing/TestSeam.hpp"
-#include "lib/Foundation/HighPrecision.hpp"
-#include "lib/Precision.hpp"
 #include "tests/FreshProcess.hpp"
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // The module-initialiser protocol: order of construction, once only, failure pass-through.
 #include <gtest/gtest.h>
 
-#include "QZBrastovin.hpp"
+#include <QZBrastovin/QZBrastovin.hpp>
 #include "core/testing/TestSeam.hpp"
 #include "tests/FreshProcess.hpp"
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

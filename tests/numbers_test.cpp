@@ -14,10 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include <QZBrastovin/core/Int.hpp>
+#include <QZBrastovin/core/Mpz.hpp>
+#include <QZBrastovin/core/Nat.hpp>
 #include "SmallStack.hpp"
-#include "core/Int.hpp"
-#include "core/Mpz.hpp"
-#include "core/Nat.hpp"
+
+namespace core = QZBrastovin::core;
 
 // Counts heap allocations (C++ and GMP) while a test asks for it, to show that the word
 // paths never reach the heap. Kept out of line so that memory checkers pair them up.

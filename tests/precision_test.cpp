@@ -13,17 +13,19 @@
 #include <utility>
 #include <vector>
 
+#include <QZBrastovin/Precision.hpp>
+#include <QZBrastovin/core/Mpz.hpp>
+#include <QZBrastovin/core/Repr.hpp>
 #include "SmallStack.hpp"
-#include "core/Mpz.hpp"
-#include "core/Repr.hpp"
-#include "lib/Precision.hpp"
 
-namespace core {
+namespace core = QZBrastovin::core;
+
+namespace QZBrastovin::core {
 // Readable failure messages for naturals and limb sequences.
 void PrintTo(const Nat& n, std::ostream* os) {
   *os << n.toDecimal();
 }
-}  // namespace core
+}  // namespace QZBrastovin::core
 
 namespace {
 

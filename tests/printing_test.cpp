@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Doc.hpp"
-#include "core/Repr.hpp"
+#include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Repr.hpp>
 #include "tests/SmallStack.hpp"
+
+namespace core = QZBrastovin::core;
 
 // GCC 12 reports a false -Wrestrict overlap for a literal prepended to a std::string.
 #if defined(__GNUC__) && !defined(__clang__)

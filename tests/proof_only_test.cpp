@@ -4,7 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "QZBrastovin.hpp"
+#include <QZBrastovin/QZBrastovin.hpp>
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

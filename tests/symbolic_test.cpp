@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "QZBrastovin.hpp"
+#include <QZBrastovin/QZBrastovin.hpp>
 #include "tests/SmallStack.hpp"
 #include "tests/TestText.hpp"
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The package's certificate formula table: sixteen named formulas with their works, roles
 // and sources, the number of rows and whether every row names both a source and a formula.
-#include "core/Doc.hpp"
-#include "core/Init.hpp"
-#include "core/Nat.hpp"
-#include "core/Text.hpp"
+#include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Init.hpp>
+#include <QZBrastovin/core/Nat.hpp>
+#include <QZBrastovin/core/Text.hpp>
 
 namespace QZBrastovin::CertificateFormulas {
 
@@ -38,4 +38,4 @@ const bool& sourceComplete();
 
 }  // namespace QZBrastovin::CertificateFormulas
 
-core::Outcome<void> initialize_QZBrastovin_CertificateFormulas(bool builtin);
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_CertificateFormulas(bool builtin);

@@ -3,10 +3,10 @@
 // turns a gate into a standing, and the train record that carries a gate.
 #include <cstdint>
 
-#include "core/Doc.hpp"
-#include "core/Init.hpp"
-#include "core/Nat.hpp"
-#include "core/Text.hpp"
+#include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Init.hpp>
+#include <QZBrastovin/core/Nat.hpp>
+#include <QZBrastovin/core/Text.hpp>
 
 namespace QZBrastovin {
 
@@ -80,4 +80,4 @@ const Gate& buildGate();
 
 }  // namespace QZBrastovin
 
-core::Outcome<void> initialize_QZBrastovin_Drivetrain(bool builtin);
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Drivetrain(bool builtin);

@@ -1,11 +1,11 @@
 #pragma once
 // The evidence for a proof package: an identifier and five criteria, mapped onto the
 // drivetrain's gate to give the package's standing.
-#include "core/Doc.hpp"
-#include "core/Init.hpp"
-#include "core/Nat.hpp"
-#include "core/Text.hpp"
-#include "lib/Drivetrain.hpp"
+#include <QZBrastovin/Drivetrain.hpp>
+#include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Init.hpp>
+#include <QZBrastovin/core/Nat.hpp>
+#include <QZBrastovin/core/Text.hpp>
 
 namespace QZBrastovin::Evidence {
 
@@ -36,4 +36,4 @@ const Evidence& packagedEvidence();
 
 }  // namespace QZBrastovin::Evidence
 
-core::Outcome<void> initialize_QZBrastovin_Evidence(bool builtin);
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Evidence(bool builtin);

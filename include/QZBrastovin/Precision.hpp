@@ -7,10 +7,10 @@
 #include <optional>
 #include <utility>
 
-#include "core/Doc.hpp"
-#include "core/Init.hpp"
-#include "core/Nat.hpp"
-#include "core/Text.hpp"
+#include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Init.hpp>
+#include <QZBrastovin/core/Nat.hpp>
+#include <QZBrastovin/core/Text.hpp>
 
 namespace QZBrastovin::Precision {
 
@@ -105,4 +105,4 @@ bool convergenceStable(const core::List<core::Nat>& a, const core::List<core::Na
 
 }  // namespace QZBrastovin::Precision
 
-core::Outcome<void> initialize_QZBrastovin_Precision(bool builtin);
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Precision(bool builtin);

@@ -1,29 +1,29 @@
 #pragma once
 // The umbrella: every core facility and every module of the library.
-#include "core/Doc.hpp"
-#include "core/Init.hpp"
-#include "core/Int.hpp"
-#include "core/Nat.hpp"
-#include "core/Outcome.hpp"
-#include "core/Repr.hpp"
-#include "core/Text.hpp"
-#include "lib/CertificateFormulas.hpp"
-#include "lib/Derived/BSD.hpp"
-#include "lib/Derived/Hodge.hpp"
-#include "lib/Derived/NavierStokes.hpp"
-#include "lib/Derived/Poincare.hpp"
-#include "lib/Derived/PvsNP.hpp"
-#include "lib/Derived/RankLHopital.hpp"
-#include "lib/Derived/Riemann.hpp"
-#include "lib/Derived/YangMills.hpp"
-#include "lib/Drivetrain.hpp"
-#include "lib/Evidence.hpp"
-#include "lib/Foundation/ClassicalSupport.hpp"
-#include "lib/Foundation/Directed.hpp"
-#include "lib/Foundation/Exact.hpp"
-#include "lib/Foundation/HighPrecision.hpp"
-#include "lib/Foundation/Symbolic.hpp"
-#include "lib/Precision.hpp"
+#include <QZBrastovin/CertificateFormulas.hpp>
+#include <QZBrastovin/Derived/BSD.hpp>
+#include <QZBrastovin/Derived/Hodge.hpp>
+#include <QZBrastovin/Derived/NavierStokes.hpp>
+#include <QZBrastovin/Derived/Poincare.hpp>
+#include <QZBrastovin/Derived/PvsNP.hpp>
+#include <QZBrastovin/Derived/RankLHopital.hpp>
+#include <QZBrastovin/Derived/Riemann.hpp>
+#include <QZBrastovin/Derived/YangMills.hpp>
+#include <QZBrastovin/Drivetrain.hpp>
+#include <QZBrastovin/Evidence.hpp>
+#include <QZBrastovin/Foundation/ClassicalSupport.hpp>
+#include <QZBrastovin/Foundation/Directed.hpp>
+#include <QZBrastovin/Foundation/Exact.hpp>
+#include <QZBrastovin/Foundation/HighPrecision.hpp>
+#include <QZBrastovin/Foundation/Symbolic.hpp>
+#include <QZBrastovin/Precision.hpp>
+#include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Init.hpp>
+#include <QZBrastovin/core/Int.hpp>
+#include <QZBrastovin/core/Nat.hpp>
+#include <QZBrastovin/core/Outcome.hpp>
+#include <QZBrastovin/core/Repr.hpp>
+#include <QZBrastovin/core/Text.hpp>
 
 // Builds the whole library once, module by module in the fixed import order.
-core::Outcome<void> initialize_QZBrastovin(bool builtin);
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin(bool builtin);

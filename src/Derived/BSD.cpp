@@ -1,10 +1,10 @@
-#include "lib/Derived/BSD.hpp"
+#include <QZBrastovin/Derived/BSD.hpp>
 
 namespace {
 bool initialised = false;
 }  // namespace
 
-core::Outcome<void> initialize_QZBrastovin_Derived_BSD(bool builtin) {
-  return core::initializeModule(initialised, builtin, "QZBrastovin.Derived.BSD", {initialize_core},
-                                [] {});
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_BSD(bool builtin) {
+  return QZBrastovin::core::initializeModule(initialised, builtin, "QZBrastovin.Derived.BSD",
+                                             {initialize_core}, [] {});
 }

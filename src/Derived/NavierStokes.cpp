@@ -1,10 +1,10 @@
-#include "lib/Derived/NavierStokes.hpp"
+#include <QZBrastovin/Derived/NavierStokes.hpp>
 
 namespace {
 bool initialised = false;
 }  // namespace
 
-core::Outcome<void> initialize_QZBrastovin_Derived_NavierStokes(bool builtin) {
-  return core::initializeModule(initialised, builtin, "QZBrastovin.Derived.NavierStokes",
-                                {initialize_core}, [] {});
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_NavierStokes(bool builtin) {
+  return QZBrastovin::core::initializeModule(
+      initialised, builtin, "QZBrastovin.Derived.NavierStokes", {initialize_core}, [] {});
 }

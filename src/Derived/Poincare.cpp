@@ -1,10 +1,10 @@
-#include "lib/Derived/Poincare.hpp"
+#include <QZBrastovin/Derived/Poincare.hpp>
 
 namespace {
 bool initialised = false;
 }  // namespace
 
-core::Outcome<void> initialize_QZBrastovin_Derived_Poincare(bool builtin) {
-  return core::initializeModule(initialised, builtin, "QZBrastovin.Derived.Poincare",
-                                {initialize_core}, [] {});
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_Poincare(bool builtin) {
+  return QZBrastovin::core::initializeModule(initialised, builtin, "QZBrastovin.Derived.Poincare",
+                                             {initialize_core}, [] {});
 }

@@ -1,10 +1,10 @@
-#include "lib/Foundation/Directed.hpp"
+#include <QZBrastovin/Foundation/Directed.hpp>
 
 #include <array>
 #include <stdexcept>
 #include <string_view>
 
-#include "core/Repr.hpp"
+#include <QZBrastovin/core/Repr.hpp>
 
 namespace QZBrastovin::Foundation::Directed {
 
@@ -116,7 +116,7 @@ bool initialised = false;
 
 // The printers' fixed texts are compile-time literals and the six instances are plain
 // functions, so nothing is left to build at start-up; the module builds no value of its types.
-core::Outcome<void> initialize_QZBrastovin_Foundation_Directed(bool builtin) {
-  return core::initializeModule(initialised, builtin, "QZBrastovin.Foundation.Directed",
-                                {initialize_core}, [] {});
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Directed(bool builtin) {
+  return QZBrastovin::core::initializeModule(
+      initialised, builtin, "QZBrastovin.Foundation.Directed", {initialize_core}, [] {});
 }

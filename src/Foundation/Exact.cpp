@@ -1,6 +1,6 @@
-#include "lib/Foundation/Exact.hpp"
+#include <QZBrastovin/Foundation/Exact.hpp>
 
-#include "core/Repr.hpp"
+#include <QZBrastovin/core/Repr.hpp>
 
 namespace QZBrastovin::Foundation::Exact {
 
@@ -43,7 +43,7 @@ bool initialised = false;
 
 // The printer's fixed texts are literals and the two instances are plain functions, so the
 // module has no constant that needs building.
-core::Outcome<void> initialize_QZBrastovin_Foundation_Exact(bool builtin) {
-  return core::initializeModule(initialised, builtin, "QZBrastovin.Foundation.Exact",
-                                {initialize_core}, [] {});
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Exact(bool builtin) {
+  return QZBrastovin::core::initializeModule(initialised, builtin, "QZBrastovin.Foundation.Exact",
+                                             {initialize_core}, [] {});
 }

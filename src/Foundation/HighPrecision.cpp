@@ -1,7 +1,7 @@
-#include "lib/Foundation/HighPrecision.hpp"
+#include <QZBrastovin/Foundation/HighPrecision.hpp>
 
-#include "core/Repr.hpp"
-#include "lib/Precision.hpp"
+#include <QZBrastovin/Precision.hpp>
+#include <QZBrastovin/core/Repr.hpp>
 
 namespace QZBrastovin::Foundation::HighPrecision {
 
@@ -29,8 +29,9 @@ namespace {
 bool initialised = false;
 }  // namespace
 
-core::Outcome<void> initialize_QZBrastovin_Foundation_HighPrecision(bool builtin) {
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_HighPrecision(bool builtin) {
   // The printer and the equality are plain functions, so nothing is left to build here.
-  return core::initializeModule(initialised, builtin, "QZBrastovin.Foundation.HighPrecision",
-                                {initialize_core, initialize_QZBrastovin_Precision}, [] {});
+  return QZBrastovin::core::initializeModule(
+      initialised, builtin, "QZBrastovin.Foundation.HighPrecision",
+      {initialize_core, initialize_QZBrastovin_Precision}, [] {});
 }

@@ -1,4 +1,4 @@
-#include "lib/Foundation/Symbolic.hpp"
+#include <QZBrastovin/Foundation/Symbolic.hpp>
 
 #include <array>
 #include <atomic>
@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/Repr.hpp"
+#include <QZBrastovin/core/Repr.hpp>
 
 namespace QZBrastovin::Foundation::Symbolic {
 
@@ -496,13 +496,13 @@ bool initialised = false;
 // Built in this order: the printer's fixed texts (the printed names, compile-time literals),
 // the printing and equality instances (plain functions), then the derivative's two leaf
 // results, constant 0 and then constant 1.
-core::Outcome<void> initialize_QZBrastovin_Foundation_Symbolic(bool builtin) {
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Symbolic(bool builtin) {
   using QZBrastovin::Foundation::Symbolic::constantOne;
   using QZBrastovin::Foundation::Symbolic::constantZero;
   using QZBrastovin::Foundation::Symbolic::Expr;
-  return core::initializeModule(initialised, builtin, "QZBrastovin.Foundation.Symbolic",
-                                {initialize_core}, [] {
-                                  constantZero.set(Expr::constant(0));
-                                  constantOne.set(Expr::constant(1));
-                                });
+  return QZBrastovin::core::initializeModule(
+      initialised, builtin, "QZBrastovin.Foundation.Symbolic", {initialize_core}, [] {
+        constantZero.set(Expr::constant(0));
+        constantOne.set(Expr::constant(1));
+      });
 }

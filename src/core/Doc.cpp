@@ -1,4 +1,4 @@
-#include "core/Doc.hpp"
+#include <QZBrastovin/core/Doc.hpp>
 
 #include <atomic>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace core {
+namespace QZBrastovin::core {
 
 // Every node is one allocation of the exact size its kind needs, counted by an intrusive
 // reference count. Nodes carry measures, computed once when they are built, so that the
@@ -486,4 +486,4 @@ std::uint64_t columns(std::string_view text) noexcept {
   return count;
 }
 
-}  // namespace core
+}  // namespace QZBrastovin::core

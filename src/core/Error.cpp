@@ -5,9 +5,9 @@
 #include <string_view>
 #include <variant>
 
-#include "core/Outcome.hpp"
+#include <QZBrastovin/core/Outcome.hpp>
 
-namespace core {
+namespace QZBrastovin::core {
 
 namespace {
 
@@ -293,4 +293,4 @@ Text Error::describe() const {
   return describeIo(std::get<IoError>(detail));
 }
 
-}  // namespace core
+}  // namespace QZBrastovin::core

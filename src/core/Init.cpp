@@ -1,8 +1,8 @@
-#include "core/Init.hpp"
+#include <QZBrastovin/core/Init.hpp>
 
-#include "core/InitDetail.hpp"
+#include "InitDetail.hpp"
 
-namespace core {
+namespace QZBrastovin::core {
 
 namespace detail {
 
@@ -39,10 +39,10 @@ void recordConstruction(std::string_view module) {
   mutableLog().emplace_back(module);
 }
 
-}  // namespace core
+}  // namespace QZBrastovin::core
 
-core::Outcome<void> initialize_core(bool builtin) {
-  using namespace core;
+QZBrastovin::core::Outcome<void> initialize_core(bool builtin) {
+  using namespace QZBrastovin::core;
   if (coreInitialised) return Outcome<void>::success();
   coreInitialised = true;
   detail::coreStartupFlag() = builtin;

@@ -3,9 +3,9 @@
 #include <exception>
 #include <optional>
 
-#include "core/Outcome.hpp"
+#include <QZBrastovin/core/Outcome.hpp>
 
-namespace core::detail {
+namespace QZBrastovin::core::detail {
 
 // A failure the core initialiser answers on its first call (set only by the test seam).
 std::optional<Error>& injectedCoreFailure();
@@ -14,4 +14,4 @@ std::exception_ptr& injectedCoreException();
 // The start-up flag the core initialiser received on its first call.
 std::optional<bool>& coreStartupFlag();
 
-}  // namespace core::detail
+}  // namespace QZBrastovin::core::detail

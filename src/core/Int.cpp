@@ -1,13 +1,13 @@
-#include "core/Int.hpp"
+#include <QZBrastovin/core/Int.hpp>
 
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <utility>
 
-#include "core/NumberDetail.hpp"
+#include "NumberDetail.hpp"
 
-namespace core {
+namespace QZBrastovin::core {
 
 namespace {
 
@@ -151,4 +151,4 @@ int Int::compareBig(const Int& a, const Int& b) noexcept {
   return mpz_cmp(a.big_.value(), b.big_.value());
 }
 
-}  // namespace core
+}  // namespace QZBrastovin::core

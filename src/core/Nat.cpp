@@ -1,4 +1,4 @@
-#include "core/Nat.hpp"
+#include <QZBrastovin/core/Nat.hpp>
 
 #include <charconv>
 #include <cstdint>
@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/NumberDetail.hpp"
+#include "NumberDetail.hpp"
 
-namespace core {
+namespace QZBrastovin::core {
 
 namespace detail {
 
@@ -224,4 +224,4 @@ int Nat::compareBig(const Nat& a, const Nat& b) noexcept {
   return mpz_cmp(a.big_.value(), b.big_.value());
 }
 
-}  // namespace core
+}  // namespace QZBrastovin::core

@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/Mpz.hpp"
-#include "core/SharedNumber.hpp"
+#include <QZBrastovin/core/Mpz.hpp>
+#include <QZBrastovin/core/SharedNumber.hpp>
 
 // Extracting a word reads the lowest limb directly, so a limb must hold a whole 64-bit word.
 static_assert(GMP_NUMB_BITS == 64, "core numbers expect 64-bit GMP limbs without nails");
 
-namespace core::detail {
+namespace QZBrastovin::core::detail {
 
 __extension__ using Uint128 = unsigned __int128;
 
@@ -90,4 +90,4 @@ bool parseDigits(std::string_view digits, std::string_view what, std::string_vie
 // Decimal text of a GMP number.
 std::string mpzToDecimal(mpz_srcptr value);
 
-}  // namespace core::detail
+}  // namespace QZBrastovin::core::detail

@@ -1,9 +1,9 @@
-#include "core/Repr.hpp"
+#include <QZBrastovin/core/Repr.hpp>
 
 #include <cstdint>
 #include <cstring>
 
-namespace core {
+namespace QZBrastovin::core {
 
 namespace {
 
@@ -156,4 +156,4 @@ bool equalNatLists(const List<Nat>& a, const List<Nat>& b) noexcept {
   return true;
 }
 
-}  // namespace core
+}  // namespace QZBrastovin::core

@@ -1,6 +1,6 @@
-#include "core/Runtime.hpp"
+#include "Runtime.hpp"
 
-namespace core {
+namespace QZBrastovin::core {
 
 namespace {
 // Plain flags: written only on the main thread during start-up, read-only afterwards.
@@ -24,4 +24,4 @@ bool initialising() noexcept {
   return startingUp;
 }
 
-}  // namespace core
+}  // namespace QZBrastovin::core

@@ -1,7 +1,7 @@
 #pragma once
 // Process-wide switches of the core facilities that the process entry sets during start-up.
 
-namespace core {
+namespace QZBrastovin::core {
 
 // Whether a recoverable internal failure of a core facility writes its message to standard
 // error. On at process start; the process entry turns it off while the modules initialise.
@@ -13,4 +13,4 @@ bool panicMessagesOn() noexcept;
 void endInitialising() noexcept;
 bool initialising() noexcept;
 
-}  // namespace core
+}  // namespace QZBrastovin::core

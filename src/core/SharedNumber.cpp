@@ -1,6 +1,6 @@
-#include "core/SharedNumber.hpp"
+#include <QZBrastovin/core/SharedNumber.hpp>
 
-namespace core::detail {
+namespace QZBrastovin::core::detail {
 
 SharedNumber SharedNumber::adopt(Mpz& scratch) {
   auto* big = new BigNumber;
@@ -22,4 +22,4 @@ void SharedNumber::assign(const SharedNumber& other) noexcept {
   big_ = other.big_;
 }
 
-}  // namespace core::detail
+}  // namespace QZBrastovin::core::detail

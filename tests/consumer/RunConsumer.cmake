@@ -3,7 +3,8 @@
 #         -DWORK_DIR=<scratch> -DGENERATOR=<generator> -DCXX_COMPILER=<compiler> -DJOBS=<n>
 #         -P RunConsumer.cmake
 # find_package installs the already-built tree into a scratch prefix first; add_subdirectory
-# compiles the library again inside the consumer's build.
+# compiles the library again inside the consumer's build, where it must stay quiet: no
+# programs, tests, benchmarks, C language or install rules of its own.
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
@@ -30,23 +31,38 @@ set(configure ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${build} -G ${
 if(ROUTE STREQUAL "find_package")
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
   run(${configure} -DCMAKE_PREFIX_PATH=${prefix})
-  set(programs ${prefix}/bin)
 else()
   run(${configure} -DQZB_SOURCE_DIR=${SOURCE_DIR})
-  set(programs ${build}/qzbrastovin)
   if(EXISTS ${build}/qzbrastovin/tests OR EXISTS ${build}/qzbrastovin/bench)
     message(FATAL_ERROR "a subproject build configured the tests or the benchmarks")
+  endif()
+  file(STRINGS ${build}/CMakeCache.txt c_compiler REGEX "^CMAKE_C_COMPILER:")
+  if(c_compiler)
+    message(FATAL_ERROR "a subproject build enabled the C language: ${c_compiler}")
   endif()
 endif()
 run(${CMAKE_COMMAND} --build ${build} --parallel ${JOBS})
 
-expect_output("3 6 4 8 | 340282366920938463463374607431768211456 | COMPLETE\n" ${build}/consumer)
+expect_output("3 6 4 8 | 340282366920938463463374607431768211456 | COMPLETE | host\n"
+              ${build}/consumer)
 
-# The programs the route delivers print what the project's own build prints.
-foreach(program corvenda ostrelle)
-  execute_process(COMMAND ${BUILD_DIR}/${program} OUTPUT_VARIABLE expected)
-  expect_output("${expected}" ${programs}/${program})
-endforeach()
+if(ROUTE STREQUAL "find_package")
+  # The installed programs print what the project's own build prints.
+  foreach(program corvenda ostrelle)
+    execute_process(COMMAND ${BUILD_DIR}/${program} OUTPUT_VARIABLE expected)
+    expect_output("${expected}" ${prefix}/bin/${program})
+  endforeach()
+elseif(EXISTS ${build}/qzbrastovin/corvenda OR EXISTS ${build}/qzbrastovin/ostrelle)
+  message(FATAL_ERROR "a subproject build built the programs")
+endif()
+
+# The host's own install holds the host's files only.
+set(host_prefix ${WORK_DIR}/host_prefix)
+run(${CMAKE_COMMAND} --install ${build} --prefix ${host_prefix})
+file(GLOB_RECURSE installed RELATIVE ${host_prefix} ${host_prefix}/*)
+if(NOT installed STREQUAL "bin/consumer")
+  message(FATAL_ERROR "the host's install holds more than its own program: ${installed}")
+endif()
 
 # Public headers compile from outside; internal ones are not found.
 include(${build}/probes.cmake)

@@ -16,8 +16,8 @@ inline std::exception_ptr namedException(std::string_view kind) {
         std::logic_error("Main.reportLine1 read before its module was initialised"));
   }
   if (kind == "invalid_argument") {
-    return std::make_exception_ptr(
-        std::invalid_argument("core::Nat: a negative value was given for a natural number"));
+    return std::make_exception_ptr(std::invalid_argument(
+        "QZBrastovin::core::Nat: a negative value was given for a natural number"));
   }
   if (kind == "length_error") {
     return std::make_exception_ptr(std::length_error("number too large for GMP"));

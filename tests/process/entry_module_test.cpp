@@ -17,12 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "QZBrastovin.hpp"
+#include <QZBrastovin/QZBrastovin.hpp>
 #include "audit/AxiomAudit.hpp"
 #include "core/testing/TestSeam.hpp"
+#include "entry/ProcessEntry.hpp"
 #include "report/Main.hpp"
-#include "report/ProcessEntry.hpp"
 #include "tests/FreshProcess.hpp"
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

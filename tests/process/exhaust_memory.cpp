@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/Init.hpp"
-#include "core/Mpz.hpp"
-#include "report/ProcessEntry.hpp"
+#include <QZBrastovin/core/Init.hpp>
+#include <QZBrastovin/core/Mpz.hpp>
+#include "entry/ProcessEntry.hpp"
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

@@ -2,6 +2,8 @@
 // first call, before the process entry starts.
 #include "core/testing/TestSeam.hpp"
 
+namespace core = QZBrastovin::core;
+
 namespace {
 
 const bool failing = [] {

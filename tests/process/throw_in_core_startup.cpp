@@ -5,6 +5,8 @@
 #include "NamedException.hpp"
 #include "core/testing/TestSeam.hpp"
 
+namespace core = QZBrastovin::core;
+
 namespace {
 
 const bool throwing = [] {

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <exception>
 
+#include <QZBrastovin/core/Init.hpp>
 #include "NamedException.hpp"
-#include "core/Init.hpp"
-#include "report/ProcessEntry.hpp"
+#include "entry/ProcessEntry.hpp"
+
+namespace core = QZBrastovin::core;
 
 namespace {
 

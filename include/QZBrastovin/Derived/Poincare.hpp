@@ -1,7 +1,7 @@
 #pragma once
 // The problem's formulation: statements the proofs use; a value carries no run-time data.
-#include "core/Init.hpp"
-#include "core/Nat.hpp"
+#include <QZBrastovin/core/Init.hpp>
+#include <QZBrastovin/core/Nat.hpp>
 
 namespace QZBrastovin::Poincare {
 
@@ -11,4 +11,4 @@ struct Formulation {
 
 }  // namespace QZBrastovin::Poincare
 
-core::Outcome<void> initialize_QZBrastovin_Derived_Poincare(bool builtin);
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_Poincare(bool builtin);

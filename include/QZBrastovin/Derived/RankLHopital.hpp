@@ -3,8 +3,8 @@
 // at a point, with their leading coefficients.
 #include <utility>
 
-#include "core/Init.hpp"
-#include "core/Nat.hpp"
+#include <QZBrastovin/core/Init.hpp>
+#include <QZBrastovin/core/Nat.hpp>
 
 namespace QZBrastovin::RankLHopital {
 
@@ -26,4 +26,4 @@ decltype(auto) collect(F&& f, const EqualOrderData<T>& d) {
 
 }  // namespace QZBrastovin::RankLHopital
 
-core::Outcome<void> initialize_QZBrastovin_Derived_RankLHopital(bool builtin);
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_RankLHopital(bool builtin);

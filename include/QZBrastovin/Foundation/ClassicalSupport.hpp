@@ -1,8 +1,8 @@
 #pragma once
 // Classical proof support: a record that only the proofs use; nothing builds or reads it.
-#include "core/Init.hpp"
-#include "core/Nat.hpp"
-#include "core/Text.hpp"
+#include <QZBrastovin/core/Init.hpp>
+#include <QZBrastovin/core/Nat.hpp>
+#include <QZBrastovin/core/Text.hpp>
 
 namespace QZBrastovin::Foundation::ClassicalSupport {
 
@@ -14,4 +14,4 @@ struct ProofSupport {
 
 }  // namespace QZBrastovin::Foundation::ClassicalSupport
 
-core::Outcome<void> initialize_QZBrastovin_Foundation_ClassicalSupport(bool builtin);
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_ClassicalSupport(bool builtin);

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/Doc.hpp"
-#include "core/Init.hpp"
-#include "core/Nat.hpp"
-#include "core/Text.hpp"
+#include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Init.hpp>
+#include <QZBrastovin/core/Nat.hpp>
+#include <QZBrastovin/core/Text.hpp>
 
 namespace QZBrastovin::Foundation::Directed {
 
@@ -96,4 +96,4 @@ struct Approach {
 
 }  // namespace QZBrastovin::Foundation::Directed
 
-core::Outcome<void> initialize_QZBrastovin_Foundation_Directed(bool builtin);
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Directed(bool builtin);

@@ -1,10 +1,10 @@
 #pragma once
 // Raw exact rationals: a numerator and a denominator exactly as the arithmetic produced
 // them, never reduced and never tested for a zero denominator.
-#include "core/Doc.hpp"
-#include "core/Init.hpp"
-#include "core/Int.hpp"
-#include "core/Nat.hpp"
+#include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Init.hpp>
+#include <QZBrastovin/core/Int.hpp>
+#include <QZBrastovin/core/Nat.hpp>
 
 namespace QZBrastovin::Foundation::Exact {
 
@@ -31,4 +31,4 @@ bool instBEqRationalRaw(const RationalRaw& a, const RationalRaw& b);
 
 }  // namespace QZBrastovin::Foundation::Exact
 
-core::Outcome<void> initialize_QZBrastovin_Foundation_Exact(bool builtin);
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Exact(bool builtin);

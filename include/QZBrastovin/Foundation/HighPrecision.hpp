@@ -1,9 +1,9 @@
 #pragma once
 // A record that requires one precision receipt, and its admission test.
-#include "core/Doc.hpp"
-#include "core/Init.hpp"
-#include "core/Nat.hpp"
-#include "lib/Precision.hpp"
+#include <QZBrastovin/Precision.hpp>
+#include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Init.hpp>
+#include <QZBrastovin/core/Nat.hpp>
 
 namespace QZBrastovin::Foundation::HighPrecision {
 
@@ -25,4 +25,4 @@ bool instBEqRequired(const Required& a, const Required& b);
 
 }  // namespace QZBrastovin::Foundation::HighPrecision
 
-core::Outcome<void> initialize_QZBrastovin_Foundation_HighPrecision(bool builtin);
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_HighPrecision(bool builtin);

@@ -5,11 +5,11 @@
 // are built, compared, differentiated, printed and destroyed without deep recursion.
 #include <cstdint>
 
-#include "core/Doc.hpp"
-#include "core/Init.hpp"
-#include "core/Int.hpp"
-#include "core/Nat.hpp"
-#include "core/Text.hpp"
+#include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Init.hpp>
+#include <QZBrastovin/core/Int.hpp>
+#include <QZBrastovin/core/Nat.hpp>
+#include <QZBrastovin/core/Text.hpp>
 
 namespace QZBrastovin::Foundation::Symbolic {
 
@@ -71,4 +71,4 @@ bool derivativeSymbolSelfChecks(const core::Text& variable);
 
 }  // namespace QZBrastovin::Foundation::Symbolic
 
-core::Outcome<void> initialize_QZBrastovin_Foundation_Symbolic(bool builtin);
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Symbolic(bool builtin);

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/Text.hpp"
+#include <QZBrastovin/core/Text.hpp>
 
-namespace core {
+namespace QZBrastovin::core {
 
 class Doc {
  public:
@@ -46,4 +46,4 @@ std::uint64_t columns(std::string_view text) noexcept;
 // The layout of a document at the given line width; columns count code points.
 Text render(const Doc& doc, std::size_t width = 120);
 
-}  // namespace core
+}  // namespace QZBrastovin::core

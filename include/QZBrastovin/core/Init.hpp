@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/Outcome.hpp"
+#include <QZBrastovin/core/Outcome.hpp>
 
 // The core facilities' initialiser: the first import of every module. Does its work on the
 // first call only; every later call answers success at once.
-core::Outcome<void> initialize_core(bool builtin);
+QZBrastovin::core::Outcome<void> initialize_core(bool builtin);
 
-namespace core {
+namespace QZBrastovin::core {
 
 using Initializer = Outcome<void> (*)(bool builtin);
 
@@ -58,4 +58,4 @@ class Constant {
   const T* value_ = nullptr;
 };
 
-}  // namespace core
+}  // namespace QZBrastovin::core

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <utility>
 
-#include "core/Nat.hpp"
+#include <QZBrastovin/core/Nat.hpp>
 
-namespace core {
+namespace QZBrastovin::core {
 
 class Int {
  public:
@@ -117,4 +117,4 @@ class Int {
   detail::SharedNumber big_;  // otherwise the value, always outside the int64 range
 };
 
-}  // namespace core
+}  // namespace QZBrastovin::core

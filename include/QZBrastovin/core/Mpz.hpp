@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace core::detail {
+namespace QZBrastovin::core::detail {
 
 // A GMP integer that is initialised (to 0) on construction and cleared on destruction, so
 // that no exception can leak its limbs.
@@ -51,4 +51,4 @@ inline void requireGmpLimbs(std::size_t limbs) {
   }
 }
 
-}  // namespace core::detail
+}  // namespace QZBrastovin::core::detail

@@ -12,9 +12,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/SharedNumber.hpp"
+#include <QZBrastovin/core/SharedNumber.hpp>
 
-namespace core {
+namespace QZBrastovin::core {
 
 class Nat {
  public:
@@ -151,4 +151,4 @@ noexcept(std::is_unsigned_v<T>) {
   small_ = static_cast<std::uint64_t>(value);
 }
 
-}  // namespace core
+}  // namespace QZBrastovin::core

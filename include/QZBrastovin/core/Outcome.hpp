@@ -6,9 +6,9 @@
 #include <utility>
 #include <variant>
 
-#include "core/Text.hpp"
+#include <QZBrastovin/core/Text.hpp>
 
-namespace core {
+namespace QZBrastovin::core {
 
 // An input/output failure: the C library's error number and its message for that number.
 struct IoError {
@@ -72,4 +72,4 @@ class [[nodiscard]] Outcome<void> {
   std::optional<Error> error_;
 };
 
-}  // namespace core
+}  // namespace QZBrastovin::core

@@ -5,12 +5,12 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/Doc.hpp"
-#include "core/Int.hpp"
-#include "core/Nat.hpp"
-#include "core/Text.hpp"
+#include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Int.hpp>
+#include <QZBrastovin/core/Nat.hpp>
+#include <QZBrastovin/core/Text.hpp>
 
-namespace core {
+namespace QZBrastovin::core {
 
 // Precedence of a constructor argument; a precedence of this or more parenthesises.
 const Nat& argumentPrecedence();
@@ -50,4 +50,4 @@ bool equalTexts(const Text& a, const Text& b) noexcept;
 // Lists element by element from the head; lists of different length differ.
 bool equalNatLists(const List<Nat>& a, const List<Nat>& b) noexcept;
 
-}  // namespace core
+}  // namespace QZBrastovin::core

@@ -7,9 +7,9 @@
 #include <atomic>
 #include <cstddef>
 
-#include "core/Mpz.hpp"
+#include <QZBrastovin/core/Mpz.hpp>
 
-namespace core::detail {
+namespace QZBrastovin::core::detail {
 
 // The integer and the number of handles that hold it. The count is atomic so that constants
 // built once can be copied from any thread.
@@ -59,4 +59,4 @@ class SharedNumber {
   BigNumber* big_ = nullptr;
 };
 
-}  // namespace core::detail
+}  // namespace QZBrastovin::core::detail

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-namespace core {
+namespace QZBrastovin::core {
 
 using Text = std::string;
 
 template <class T>
 using List = std::vector<T>;
 
-}  // namespace core
+}  // namespace QZBrastovin::core

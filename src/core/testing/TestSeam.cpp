@@ -1,10 +1,10 @@
-#include "core/testing/TestSeam.hpp"
+#include "TestSeam.hpp"
 
 #include <utility>
 
-#include "core/InitDetail.hpp"
+#include "../InitDetail.hpp"
 
-namespace core::testing {
+namespace QZBrastovin::core::testing {
 
 void failCoreInitialization(Error error) {
   detail::injectedCoreFailure() = std::move(error);
@@ -18,4 +18,4 @@ std::optional<bool> coreStartupFlag() {
   return detail::coreStartupFlag();
 }
 
-}  // namespace core::testing
+}  // namespace QZBrastovin::core::testing

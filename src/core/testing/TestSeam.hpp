@@ -3,9 +3,9 @@
 #include <exception>
 #include <optional>
 
-#include "core/Outcome.hpp"
+#include <QZBrastovin/core/Outcome.hpp>
 
-namespace core::testing {
+namespace QZBrastovin::core::testing {
 
 // The first call of the core initialiser will answer this failure.
 void failCoreInitialization(Error error);
@@ -14,4 +14,4 @@ void throwFromCoreInitialization(std::exception_ptr exception);
 // The start-up flag the core initialiser received on its first call, if it was called.
 std::optional<bool> coreStartupFlag();
 
-}  // namespace core::testing
+}  // namespace QZBrastovin::core::testing
