@@ -414,22 +414,23 @@ std::string whatOf(const char* kind) {
 const char* const kThrownKinds[] = {"logic_error", "invalid_argument", "length_error",
                                     "bad_variant_access"};
 
-// Each kind is reported with its text; memory exhaustion keeps its panic.
+// Each kind is reported with its text, one without a text as an unknown exception; memory
+// exhaustion keeps its panic. The lines written before are never lost.
 void expectExceptionsReported(const char* path, const std::string& linesBefore) {
-  for (const char* kind : kThrownKinds) {
+  std::vector<std::pair<std::string, std::string>> reports;
+  for (const char* kind : kThrownKinds)
+    reports.emplace_back(kind, "uncaught exception: " + whatOf(kind) + "\n");
+  for (const char* kind : {"null_what", "int"})
+    reports.emplace_back(kind, "uncaught exception: unknown exception\n");
+  reports.emplace_back("bad_alloc", kPanic);
+  for (const auto& [kind, report] : reports) {
     Launch launch;
-    launch.extraEnvironment = {std::string("QZB_THROWN=") + kind};
+    launch.extraEnvironment = {"QZB_THROWN=" + kind};
     Finished finished = run(path, launch);
     EXPECT_EQ(finished.out, linesBefore) << kind;
-    EXPECT_EQ(finished.err, "uncaught exception: " + whatOf(kind) + "\n") << kind;
+    EXPECT_EQ(finished.err, report) << kind;
     EXPECT_EQ(finished.status, 1) << kind;
   }
-  Launch launch;
-  launch.extraEnvironment = {"QZB_THROWN=bad_alloc"};
-  Finished finished = run(path, launch);
-  EXPECT_EQ(finished.out, linesBefore);
-  EXPECT_EQ(finished.err, kPanic);
-  EXPECT_EQ(finished.status, 1);
 }
 
 TEST(Programs, ReportAnExceptionThrownDuringInitialisation) {
