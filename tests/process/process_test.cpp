@@ -78,9 +78,10 @@ std::string readAll(int fd) {
 }
 
 // Starts the program with standard input closed and standard output as `launch` says, and
-// collects its output and exit status. SIGPIPE is back at its default in the child, so only
-// the program itself can keep a broken pipe from killing it. A file is a fresh unlinked one,
-// read back once the program has ended.
+// collects its output and exit status. SIGPIPE, and SIGXFSZ under a file-size limit, are back
+// at their defaults in the child, so only the program itself can keep a broken pipe or an
+// oversized write from killing it. A file is a fresh unlinked one, read back once the program
+// has ended.
 Finished run(const char* path, const Launch& launch) {
   std::vector<std::string> argStrings{path};
   argStrings.insert(argStrings.end(), launch.args.begin(), launch.args.end());
@@ -138,7 +139,7 @@ Finished run(const char* path, const Launch& launch) {
     dup2(errPipe[1], 2);
     signal(SIGPIPE, SIG_DFL);
     if (launch.fileSizeLimit) {
-      signal(SIGXFSZ, SIG_IGN);  // an oversized write fails with EFBIG instead
+      signal(SIGXFSZ, SIG_DFL);  // as under a shell's `ulimit -f`
       rlimit limit{*launch.fileSizeLimit, *launch.fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
