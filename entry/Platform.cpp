@@ -28,6 +28,7 @@ void useBinaryMode(int fd) noexcept {
 
 void failCriticalErrorsQuietly() noexcept {
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void useUtf8ConsoleOutput() noexcept {}

@@ -5,8 +5,9 @@
 namespace report::platform {
 
 // Windows: the process error mode becomes SEM_FAILCRITICALERRORS alone, so no critical-error
-// dialog box ever appears. Elsewhere: SIGPIPE is ignored, so a write into a pipe whose reader
-// has gone fails with EPIPE and is reported instead of killing the process.
+// dialog box ever appears. Elsewhere: SIGPIPE and SIGXFSZ are ignored, so a write into a pipe
+// whose reader has gone fails with EPIPE, and one beyond the file-size limit with EFBIG, and is
+// reported instead of killing the process.
 void failCriticalErrorsQuietly() noexcept;
 
 // Windows: the console's output code page becomes 65001 (UTF-8); a failure, e.g. with no

@@ -66,15 +66,20 @@ void reportFailure(const core::Error& error) {
 
 // Runs an initialiser or a main action. An exception that escapes it becomes a failure with
 // the exception's text, so it is reported instead of ending the process through
-// std::terminate; memory exhaustion ends the process with the out-of-memory panic.
+// std::terminate; one without a text (not a std::exception, or a null what()) reads
+// "unknown exception". Memory exhaustion ends the process with the out-of-memory panic.
 template <class Step>
 auto caught(Step step) -> decltype(step()) {
+  const char* const unknown = "unknown exception";
   try {
     return step();
   } catch (const std::bad_alloc&) {
     outOfMemory();
   } catch (const std::exception& exception) {
-    return core::Error::message(exception.what());
+    const char* text = exception.what();
+    return core::Error::message(text != nullptr ? text : unknown);
+  } catch (...) {
+    return core::Error::message(unknown);
   }
 }
 

@@ -13,7 +13,8 @@ namespace report {
 using MainAction = QZBrastovin::core::Outcome<std::uint32_t> (*)();
 
 // Runs the whole process through the entry module's initialiser and main action and answers
-// the exit status. An exception escaping either is reported as a failure with its text.
+// the exit status. An exception escaping either is reported as a failure with its text, or as
+// "unknown exception" when it has none (not a std::exception, or a null what()).
 // Memory exhaustion from the binary-mode step on, std::bad_alloc included, ends the process at
 // once with "INTERNAL PANIC: out of memory" on standard error and exit status 1.
 int runProcess(QZBrastovin::core::Initializer initialize, MainAction mainAction);

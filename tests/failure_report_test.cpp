@@ -1,10 +1,13 @@
 // The text of a failure report: messages unchanged; input/output failures by the kind of their
-// error number, with the phrase and message lowered at their first ASCII capital only.
+// error number, with the phrase and message lowered at their first ASCII capital only; and
+// outcomes read the wrong way round throw.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <QZBrastovin/core/Outcome.hpp>
@@ -133,6 +136,30 @@ TEST(FailureReport, EveryNamedErrorNumberHasItsKind) {
       EXPECT_EQ(Error::io(number, message).describe(), expected) << named.name;
     }
   }
+}
+
+// The value of a failure and the error of a success throw, with and without a value type;
+// reading the right side answers what the outcome holds.
+TEST(FailureReport, OutcomeReadTheWrongWayThrows) {
+  using core::Outcome;
+  const Error failed = Error::message("failed");
+  struct Case {
+    const char* name;
+    std::function<void()> misuse;
+  };
+  const Case cases[] = {
+      {"Outcome<int> success, error()", [] { (void)Outcome<int>::success(7).error(); }},
+      {"Outcome<int> failure, value()", [&] { (void)Outcome<int>::failure(failed).value(); }},
+      {"Outcome<void> success, error()", [] { (void)Outcome<void>::success().error(); }},
+      {"Outcome<void> failure, value()", [&] { Outcome<void>::failure(failed).value(); }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THROW(c.misuse(), std::bad_variant_access) << c.name;
+  }
+  EXPECT_EQ(Outcome<int>::success(7).value(), 7);
+  EXPECT_EQ(Outcome<int>::failure(failed).error(), failed);
+  EXPECT_EQ(Outcome<void>::failure(failed).error(), failed);
+  EXPECT_NO_THROW(Outcome<void>::success().value());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The exceptions that test-only programs throw out of an initialiser or a main action, chosen
-// by name so that one program covers every kind the library can throw.
+// by name so that one program covers every kind the library can throw, and the kinds that carry
+// no text: a std::exception whose what() is null and one that is no std::exception at all.
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -8,6 +9,11 @@
 #include <variant>
 
 namespace process_test {
+
+// A std::exception without a text: its what() answers null.
+struct NullWhat : std::exception {
+  const char* what() const noexcept override { return nullptr; }
+};
 
 // The exception of the given kind, or none for an unknown name.
 inline std::exception_ptr namedException(std::string_view kind) {
@@ -24,6 +30,8 @@ inline std::exception_ptr namedException(std::string_view kind) {
   }
   if (kind == "bad_variant_access") return std::make_exception_ptr(std::bad_variant_access());
   if (kind == "bad_alloc") return std::make_exception_ptr(std::bad_alloc());
+  if (kind == "null_what") return std::make_exception_ptr(NullWhat());
+  if (kind == "int") return std::make_exception_ptr(42);
   return nullptr;
 }
 

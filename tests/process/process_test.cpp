@@ -78,9 +78,10 @@ std::string readAll(int fd) {
 }
 
 // Starts the program with standard input closed and standard output as `launch` says, and
-// collects its output and exit status. SIGPIPE is back at its default in the child, so only
-// the program itself can keep a broken pipe from killing it. A file is a fresh unlinked one,
-// read back once the program has ended.
+// collects its output and exit status. SIGPIPE, and SIGXFSZ under a file-size limit, are back
+// at their defaults in the child, so only the program itself can keep a broken pipe or an
+// oversized write from killing it. A file is a fresh unlinked one, read back once the program
+// has ended.
 Finished run(const char* path, const Launch& launch) {
   std::vector<std::string> argStrings{path};
   argStrings.insert(argStrings.end(), launch.args.begin(), launch.args.end());
@@ -138,7 +139,7 @@ Finished run(const char* path, const Launch& launch) {
     dup2(errPipe[1], 2);
     signal(SIGPIPE, SIG_DFL);
     if (launch.fileSizeLimit) {
-      signal(SIGXFSZ, SIG_IGN);  // an oversized write fails with EFBIG instead
+      signal(SIGXFSZ, SIG_DFL);  // as under a shell's `ulimit -f`
       rlimit limit{*launch.fileSizeLimit, *launch.fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
@@ -414,22 +415,23 @@ std::string whatOf(const char* kind) {
 const char* const kThrownKinds[] = {"logic_error", "invalid_argument", "length_error",
                                     "bad_variant_access"};
 
-// Each kind is reported with its text; memory exhaustion keeps its panic.
+// Each kind is reported with its text, one without a text as an unknown exception; memory
+// exhaustion keeps its panic. The lines written before are never lost.
 void expectExceptionsReported(const char* path, const std::string& linesBefore) {
-  for (const char* kind : kThrownKinds) {
+  std::vector<std::pair<std::string, std::string>> reports;
+  for (const char* kind : kThrownKinds)
+    reports.emplace_back(kind, "uncaught exception: " + whatOf(kind) + "\n");
+  for (const char* kind : {"null_what", "int"})
+    reports.emplace_back(kind, "uncaught exception: unknown exception\n");
+  reports.emplace_back("bad_alloc", kPanic);
+  for (const auto& [kind, report] : reports) {
     Launch launch;
-    launch.extraEnvironment = {std::string("QZB_THROWN=") + kind};
+    launch.extraEnvironment = {"QZB_THROWN=" + kind};
     Finished finished = run(path, launch);
     EXPECT_EQ(finished.out, linesBefore) << kind;
-    EXPECT_EQ(finished.err, "uncaught exception: " + whatOf(kind) + "\n") << kind;
+    EXPECT_EQ(finished.err, report) << kind;
     EXPECT_EQ(finished.status, 1) << kind;
   }
-  Launch launch;
-  launch.extraEnvironment = {"QZB_THROWN=bad_alloc"};
-  Finished finished = run(path, launch);
-  EXPECT_EQ(finished.out, linesBefore);
-  EXPECT_EQ(finished.err, kPanic);
-  EXPECT_EQ(finished.status, 1);
 }
 
 TEST(Programs, ReportAnExceptionThrownDuringInitialisation) {

@@ -1,6 +1,5 @@
 #pragma once
 // Errors and success-or-failure results of initialisers and main actions.
-#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -30,6 +29,7 @@ struct Error {
   friend bool operator==(const Error& a, const Error& b) = default;
 };
 
+// Reading the value of a failure, or the error of a success, throws std::bad_variant_access.
 template <class T>
 class [[nodiscard]] Outcome {
  public:
@@ -38,14 +38,8 @@ class [[nodiscard]] Outcome {
   Outcome(Error error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
 
   bool ok() const noexcept { return state_.index() == 0; }
-  const T& value() const {
-    assert(ok());
-    return std::get<0>(state_);
-  }
-  const Error& error() const {
-    assert(!ok());
-    return std::get<1>(state_);
-  }
+  const T& value() const { return std::get<0>(state_); }
+  const Error& error() const { return std::get<1>(state_); }
 
  private:
   template <std::size_t I, class U>
@@ -62,9 +56,11 @@ class [[nodiscard]] Outcome<void> {
   Outcome(Error error) : error_(std::move(error)) {}  // NOLINT
 
   bool ok() const noexcept { return !error_.has_value(); }
-  void value() const { assert(ok()); }
+  void value() const {
+    if (!ok()) throw std::bad_variant_access();
+  }
   const Error& error() const {
-    assert(!ok());
+    if (ok()) throw std::bad_variant_access();
     return *error_;
   }
 
