@@ -99,6 +99,12 @@ void Nat::throwNegative() {
   throw std::invalid_argument("core::Nat: a negative value was given for a natural number");
 }
 
+SharedNumber Nat::bigFromWords(std::uint64_t low, std::uint64_t high) {
+  Mpz scratch;
+  detail::setWide(scratch.get(), detail::Uint128{high} << 64 | low, false);
+  return SharedNumber::adopt(scratch);
+}
+
 Nat Nat::fromDecimal(std::string_view digits) {
   std::uint64_t word = 0;
   Mpz big;
