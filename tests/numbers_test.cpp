@@ -1,6 +1,7 @@
 // Nat and Int at and across the machine-word boundary, checked against GMP as a reference:
 // values, the inline/big representation of every result, decimal text and its errors.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <atomic>
 #include <climits>
@@ -293,6 +294,65 @@ TEST(Decimal, InvalidTextIsRejected) {
     const std::string message = error.what();
     EXPECT_NE(message.find("Nat::fromDecimal"), std::string::npos) << message;
     EXPECT_NE(message.find("12a4"), std::string::npos) << message;
+  }
+}
+
+// True when the text is well-formed UTF-8, as the C library's converter judges it.
+bool isUtf8(const std::string& text) {
+  const iconv_t converter = iconv_open("UTF-32LE", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string in = text;
+  std::string out(4 * text.size() + 4, '\0');
+  char* inAt = in.data();
+  char* outAt = out.data();
+  std::size_t inLeft = in.size(), outLeft = out.size();
+  const bool whole =
+      iconv(converter, &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1) &&
+      inLeft == 0;
+  iconv_close(converter);
+  return whole;
+}
+
+// The error names the whole offending character, and the message stays valid UTF-8 even for
+// bytes that form no character: those are shown as \xNN.
+TEST(Decimal, ErrorQuotesWholeCharacters) {
+  const std::string ones(39, '1');
+  struct Case {
+    bool natural;
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {true, "12a4", "Nat::fromDecimal: 'a' is not a decimal digit in \"12a4\""},
+      {true, "1\xC3\xA9", "Nat::fromDecimal: '\xC3\xA9' is not a decimal digit in \"1\xC3\xA9\""},
+      {true, "\xEF\xBC\x90",
+       "Nat::fromDecimal: '\xEF\xBC\x90' is not a decimal digit in \"\xEF\xBC\x90\""},
+      {false, "-7\xF0\x9F\x98\x80",
+       "Int::fromDecimal: '\xF0\x9F\x98\x80' is not a decimal digit in \"-7\xF0\x9F\x98\x80\""},
+      {true, "5\xEF\xBC", "Nat::fromDecimal: '\\xef' is not a decimal digit in \"5\\xef\\xbc\""},
+      {false, "-\xBCz", "Int::fromDecimal: '\\xbc' is not a decimal digit in \"-\\xbcz\""},
+      {true, "\xC0\x80", "Nat::fromDecimal: '\\xc0' is not a decimal digit in \"\\xc0\\x80\""},
+      {false, "\xED\xA0\x80",
+       "Int::fromDecimal: '\\xed' is not a decimal digit in \"\\xed\\xa0\\x80\""},
+      // The shortened text ends before a character that would run past its 40 bytes.
+      {true, ones + "\xC3\xA9",
+       "Nat::fromDecimal: '\xC3\xA9' is not a decimal digit in \"" + ones + "...\""},
+  };
+  ASSERT_FALSE(isUtf8("5\xEF\xBC"));
+  for (const Case& c : cases) {
+    std::string message;
+    try {
+      if (c.natural) {
+        Nat::fromDecimal(c.text);
+      } else {
+        Int::fromDecimal(c.text);
+      }
+      ADD_FAILURE() << "no exception for " << c.text;
+    } catch (const std::invalid_argument& error) {
+      message = error.what();
+    }
+    EXPECT_EQ(message, c.message);
+    EXPECT_TRUE(isUtf8(message)) << message;
   }
 }
 

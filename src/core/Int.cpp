@@ -48,6 +48,10 @@ SharedNumber Int::bigFromNat(const Nat& value) {
   return value.shared();
 }
 
+SharedNumber Int::bigFromWords(std::uint64_t low, std::uint64_t high) {
+  return bigFromWide(static_cast<Int128>(detail::Uint128{high} << 64 | low));
+}
+
 Int Int::fromMpz(Mpz&& value) {
   std::int64_t word;
   if (detail::magnitudeFitsWord(value.get()) &&

@@ -1,5 +1,6 @@
 #include <QZBrastovin/core/Nat.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -14,16 +15,65 @@ namespace detail {
 
 namespace {
 
-// Quotes the offending text in an error message, shortened so a huge input stays readable.
+// Length of the well-formed UTF-8 character at the start of a non-empty text, or 0 when none
+// starts there (a stray or cut-off sequence, an overlong form, a surrogate, beyond U+10FFFF).
+std::size_t characterLength(std::string_view text) noexcept {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  // The second byte has a narrower range after some leads; the later ones are 80..bf.
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xbf;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    if (lead == 0xe0) low = 0xa0;
+    if (lead == 0xed) high = 0x9f;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+  }
+  return length;
+}
+
+// Appends the character at the start of a non-empty text, or its first byte as \xNN when no
+// well-formed character starts there, so that a message stays valid UTF-8. Returns the number
+// of bytes taken.
+std::size_t appendCharacter(std::string& out, std::string_view text) {
+  const std::size_t length = characterLength(text);
+  if (length != 0) {
+    out.append(text.substr(0, length));
+    return length;
+  }
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  const auto code = static_cast<unsigned char>(text[0]);
+  out += "\\x";
+  out += kHexDigits[code >> 4];
+  out += kHexDigits[code & 0xf];
+  return 1;
+}
+
+// Quotes the offending text in an error message, shortened to whole characters of its first
+// bytes so a huge input stays readable.
 std::string quoted(std::string_view text) {
   constexpr std::size_t kShown = 40;
   std::string result = "\"";
-  if (text.size() <= kShown) {
-    result.append(text);
-  } else {
-    result.append(text.substr(0, kShown));
-    result.append("...");
+  std::size_t at = 0;
+  while (at < text.size()) {
+    // An escaped byte stands for one byte of the text.
+    const std::size_t length = std::max<std::size_t>(characterLength(text.substr(at)), 1);
+    if (at + length > kShown) break;
+    at += appendCharacter(result, text.substr(at));
   }
+  if (at < text.size()) result.append("...");
   result.push_back('"');
   return result;
 }
@@ -41,7 +91,9 @@ bool parseDigits(std::string_view digits, std::string_view what, std::string_vie
   }
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (!isDigit(digits[i])) {
-      throw std::invalid_argument(std::string(what) + ": '" + std::string(1, digits[i]) +
+      std::string character;
+      appendCharacter(character, digits.substr(i));
+      throw std::invalid_argument(std::string(what) + ": '" + character +
                                   "' is not a decimal digit in " + quoted(wholeText));
     }
   }
@@ -97,6 +149,12 @@ std::string wordToDecimal(std::uint64_t word) {
 
 void Nat::throwNegative() {
   throw std::invalid_argument("core::Nat: a negative value was given for a natural number");
+}
+
+SharedNumber Nat::bigFromWords(std::uint64_t low, std::uint64_t high) {
+  Mpz scratch;
+  detail::setWide(scratch.get(), detail::Uint128{high} << 64 | low, false);
+  return SharedNumber::adopt(scratch);
 }
 
 Nat Nat::fromDecimal(std::string_view digits) {

@@ -19,9 +19,23 @@ namespace QZBrastovin::core {
 class Int {
  public:
   Int() noexcept = default;
+  // Implicit from any signed built-in integer type, 128-bit ones included where the compiler
+  // counts them as integral.
   template <std::signed_integral T>
-  Int(T value) noexcept : small_(static_cast<std::int64_t>(value)) {}  // NOLINT
-  Int(const Nat& value) {                                              // NOLINT
+  Int(T value) noexcept(sizeof(T) <= sizeof(std::int64_t)) {  // NOLINT
+    if constexpr (sizeof(T) > sizeof(std::int64_t)) {
+      // A 128-bit value: inline when it lies in the int64 range, GMP otherwise.
+      static_assert(sizeof(T) <= 2 * sizeof(std::uint64_t));
+      if (value < std::numeric_limits<std::int64_t>::min() ||
+          value > std::numeric_limits<std::int64_t>::max()) {
+        big_ = bigFromWords(static_cast<std::uint64_t>(value),
+                            static_cast<std::uint64_t>(value >> 64));
+        return;
+      }
+    }
+    small_ = static_cast<std::int64_t>(value);
+  }
+  Int(const Nat& value) {  // NOLINT
     if (value.fitsWord() && value.word() <= kInt64MaxMagnitude) {
       small_ = static_cast<std::int64_t>(value.word());
     } else {
@@ -102,6 +116,8 @@ class Int {
 
   // Out-of-line paths for results beyond the int64 range.
   static detail::SharedNumber bigFromNat(const Nat& value);
+  // The GMP number of the two's complement 128-bit value high * 2^64 + low.
+  static detail::SharedNumber bigFromWords(std::uint64_t low, std::uint64_t high);
   // A GMP operation on two values; the result comes back inline when it fits the word.
   static Int applyBeyondWord(const Int& a, const Int& b,
                              void (*operation)(mpz_ptr, mpz_srcptr, mpz_srcptr),

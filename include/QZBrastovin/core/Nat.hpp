@@ -19,10 +19,12 @@ namespace QZBrastovin::core {
 class Nat {
  public:
   Nat() noexcept = default;
-  // Implicit from any built-in integer type; a negative value throws std::invalid_argument.
+  // Implicit from any built-in integer type, 128-bit ones included where the compiler counts
+  // them as integral; a negative value throws std::invalid_argument.
   template <std::integral T>
   requires(!std::same_as<T, bool>) Nat(T value)
-  noexcept(std::is_unsigned_v<T>);  // NOLINT(google-explicit-constructor)
+  noexcept(std::is_unsigned_v<T> &&
+           sizeof(T) <= sizeof(std::uint64_t));  // NOLINT(google-explicit-constructor)
   Nat(const Nat& other) noexcept = default;
   // A moved-from value is 0.
   Nat(Nat&& other) noexcept : small_(other.small_), big_(std::move(other.big_)) {
@@ -119,6 +121,8 @@ class Nat {
     return n;
   }
   [[noreturn]] static void throwNegative();
+  // The GMP number of high * 2^64 + low, for a high word other than 0.
+  static detail::SharedNumber bigFromWords(std::uint64_t low, std::uint64_t high);
   static bool bothWords(const Nat& a, const Nat& b) noexcept {
     return a.big_.empty() && b.big_.empty();
   }
@@ -144,9 +148,18 @@ class Nat {
 
 template <std::integral T>
 requires(!std::same_as<T, bool>) Nat::Nat(T value)
-noexcept(std::is_unsigned_v<T>) {
+noexcept(std::is_unsigned_v<T> && sizeof(T) <= sizeof(std::uint64_t)) {
   if constexpr (std::is_signed_v<T>) {
     if (value < 0) throwNegative();
+  }
+  if constexpr (sizeof(T) > sizeof(std::uint64_t)) {
+    // A 128-bit value: inline when its high word is 0, GMP otherwise.
+    static_assert(sizeof(T) <= 2 * sizeof(std::uint64_t));
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    if (high != 0) {
+      big_ = bigFromWords(static_cast<std::uint64_t>(value), high);
+      return;
+    }
   }
   small_ = static_cast<std::uint64_t>(value);
 }
