@@ -9,13 +9,13 @@
 #include <string>
 #include <type_traits>
 
-#include "core/Int.hpp"
-#include "core/Nat.hpp"
+#include <QZBrastovin/core/Int.hpp>
+#include <QZBrastovin/core/Nat.hpp>
 
 namespace {
 
-using core::Int;
-using core::Nat;
+using QZBrastovin::core::Int;
+using QZBrastovin::core::Nat;
 __extension__ using U128 = unsigned __int128;
 __extension__ using I128 = __int128;
 
