@@ -1,11 +1,15 @@
 // Derivative and structural equality of symbolic expressions on a deep tree (a chain of
 // sums and products, one level per node) and on a wide tree (a balanced tree of sums), at
 // 10^4, 10^5 and 10^6 nodes. Linear work shows as a constant time per node across sizes;
-// the fitted complexity is reported as O(N) with its coefficient.
+// the fitted complexity is reported as O(N) with its coefficient. Also the equality of two
+// wide shared DAGs built apart, with the peak heap it takes next to the heap of its inputs.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <atomic>
 #include <cstdlib>
-
+#include <new>
+#include <random>
 #include <vector>
 
 #include <QZBrastovin/QZBrastovin.hpp>
@@ -144,6 +148,70 @@ void BM_SharedSquaringEquality(benchmark::State& state) {
 }
 BENCHMARK(BM_SharedSquaringEquality)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
+// `levels` levels of `width` nodes over `width` leaves x; every node above the leaves is the
+// product of two nodes of the level below, picked at random by `seed`. All nodes at one level
+// stand for the same tree, so two DAGs built with different seeds are equal and share no node.
+// Every node stays held by `nodes`, so each one that has a parent is shared.
+struct Dag {
+  std::vector<Expr> nodes;
+  Expr root = Expr::symbol("x");
+};
+
+Dag randomDag(std::int64_t levels, std::int64_t width, std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  const auto w = static_cast<std::size_t>(width);
+  Dag dag;
+  dag.nodes.reserve(static_cast<std::size_t>(levels) * w);
+  for (std::size_t i = 0; i < w; ++i) dag.nodes.push_back(Expr::symbol("x"));
+  for (std::int64_t level = 1; level < levels; ++level) {
+    const std::size_t below = dag.nodes.size() - w;
+    for (std::size_t i = 0; i < w; ++i) {
+      const Expr& left = dag.nodes[below + random() % w];
+      const Expr& right = dag.nodes[below + random() % w];
+      dag.nodes.push_back(Expr::mul(left, right));
+    }
+  }
+  dag.root = dag.nodes.back();
+  return dag;
+}
+
+// Live and peak bytes handed out through operator new, for the peak of one call.
+std::atomic<std::size_t> liveNewBytes{0};
+std::atomic<std::size_t> peakNewBytes{0};
+
+// The inputs' heap bytes and the peak of heap bytes added while comparing them.
+void BM_SharedDagEquality(benchmark::State& state) {
+  init();
+  const std::size_t before = bench_heap::liveHeapBytes();
+  const Dag a = randomDag(state.range(0), state.range(1), 1);
+  const Dag b = randomDag(state.range(0), state.range(1), 2);
+  const auto inputBytes = static_cast<double>(bench_heap::liveHeapBytes() - before);
+  double peakBytes = 0;
+  for (auto _ : state) {
+    const std::size_t live = liveNewBytes.load(std::memory_order_relaxed);
+    peakNewBytes.store(live, std::memory_order_relaxed);
+    const bool equal = S::instBEqExpr(a.root, b.root);
+    peakBytes = static_cast<double>(peakNewBytes.load(std::memory_order_relaxed) - live);
+    if (!equal) state.SkipWithError("the DAGs compared unequal");
+    benchmark::DoNotOptimize(equal);
+  }
+  state.counters["input_heap_bytes"] = inputBytes;
+  state.counters["peak_heap_bytes"] = peakBytes;
+}
+BENCHMARK(BM_SharedDagEquality)->Args({300, 300})->Unit(benchmark::kMillisecond);
+
+// Baseline in the same run: building both DAGs and letting them go.
+void BM_SharedDagBuildAndDestroy(benchmark::State& state) {
+  init();
+  for (auto _ : state) {
+    Dag a = randomDag(state.range(0), state.range(1), 1);
+    Dag b = randomDag(state.range(0), state.range(1), 2);
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
+  }
+}
+BENCHMARK(BM_SharedDagBuildAndDestroy)->Args({300, 300})->Unit(benchmark::kMillisecond);
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10'000)
       ->Arg(100'000)
@@ -160,6 +228,34 @@ BENCHMARK(BM_Derivative<wideTree>)->Apply(sizes);
 BENCHMARK(BM_Equality<wideTree>)->Apply(sizes);
 
 }  // namespace
+
+// Counts the bytes behind operator new, so that a benchmark can read the peak of one call.
+// Built on malloc and free, which the compiler would otherwise flag where it inlines them
+// into code that pairs operator new with operator delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  const std::size_t live =
+      liveNewBytes.fetch_add(malloc_usable_size(block), std::memory_order_relaxed) +
+      malloc_usable_size(block);
+  std::size_t peak = peakNewBytes.load(std::memory_order_relaxed);
+  while (live > peak &&
+         !peakNewBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+  }
+  return block;
+}
+
+void operator delete(void* block) noexcept {
+  if (block == nullptr) return;
+  liveNewBytes.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
+  std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept {
+  operator delete(block);
+}
 
 int main(int argc, char** argv) {
   return bench_heap::runKeepingFreedMemory(argc, argv);

@@ -1,9 +1,15 @@
 // Symbolic expressions: the constructor printer, structural equality, the derivative rules
 // with their sharing of input sub-expressions, and trees a million levels deep.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <new>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QZBrastovin/QZBrastovin.hpp>
@@ -11,6 +17,31 @@
 #include "tests/TestText.hpp"
 
 namespace core = QZBrastovin::core;
+
+// Counts the live bytes behind operator new and their peak, so that a test can bound the heap
+// an operation takes. Kept out of line so that memory checkers pair them up.
+namespace {
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  void* memory = std::malloc(size == 0 ? 1 : size);
+  if (memory == nullptr) throw std::bad_alloc();
+  const std::size_t bytes = malloc_usable_size(memory);
+  const std::size_t live = liveBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+  std::size_t peak = peakBytes.load(std::memory_order_relaxed);
+  while (live > peak && !peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+  }
+  return memory;
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+  if (memory != nullptr) liveBytes.fetch_sub(malloc_usable_size(memory), std::memory_order_relaxed);
+  std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+  operator delete(memory);
+}
 
 namespace {
 
@@ -411,6 +442,133 @@ TEST_F(SymbolicTest, FortyLevelsOfSharedSquaringAreDifferentiatedAndCompared) {
   }
   EXPECT_TRUE(S::instBEqExpr(*result, c(1)));
   EXPECT_TRUE(S::instBEqExpr(d, S::derivative("x", sharedSquaring(40, s("x")))));
+}
+
+// `levels` levels of `width` nodes over `width` leaves x. Above the leaves, each node takes two
+// nodes of the level below picked at random by `seed`: their product, or at every fifth level
+// the square of the first. So all nodes of one level stand for the same tree, and DAGs built
+// with different seeds are equal without sharing a node. The node at index `changed` (leaves
+// first) is built differently: the leaf y, or the power with exponent 3. Every node stays held
+// by the result, the root last.
+std::vector<Expr> randomDag(std::size_t levels, std::size_t width, std::uint64_t seed,
+                            std::size_t changed = SIZE_MAX) {
+  std::mt19937_64 random(seed);
+  std::vector<Expr> nodes;
+  nodes.reserve(levels * width);
+  for (std::size_t i = 0; i < width; ++i) nodes.push_back(s(i == changed ? "y" : "x"));
+  for (std::size_t level = 1; level < levels; ++level) {
+    const std::size_t below = nodes.size() - width;
+    for (std::size_t i = 0; i < width; ++i) {
+      const Expr& left = nodes[below + random() % width];
+      const Expr& right = nodes[below + random() % width];
+      const bool changedHere = nodes.size() == changed;
+      nodes.push_back(level % 5 == 0 ? pw(left, changedHere ? 3 : 2) : mul(left, right));
+    }
+  }
+  return nodes;
+}
+
+// The index in `dag` of the node `depth` steps down the leftmost path from the root.
+std::size_t indexOnLeftPath(const std::vector<Expr>& dag, std::size_t depth) {
+  const Expr* e = &dag.back();
+  for (std::size_t i = 0; i < depth; ++i) {
+    e = e->kind() == Expr::Kind::power ? &e->base() : &e->left();
+  }
+  for (std::size_t i = 0; i < dag.size(); ++i) {
+    if (dag[i].sharesNodeWith(*e)) return i;
+  }
+  return SIZE_MAX;
+}
+
+// Structural equality by plain recursion, as a reference on small unfolded sizes.
+bool referenceEqual(const Expr& a, const Expr& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case Expr::Kind::constant:
+      return a.constantValue() == b.constantValue();
+    case Expr::Kind::symbol:
+      return a.symbolName() == b.symbolName();
+    case Expr::Kind::add:
+    case Expr::Kind::mul:
+      return referenceEqual(a.left(), b.left()) && referenceEqual(a.right(), b.right());
+    case Expr::Kind::power:
+      return a.exponent() == b.exponent() && referenceEqual(a.base(), b.base());
+  }
+  return false;
+}
+
+TEST_F(SymbolicTest, WideSharedDagsCompareWithinTheHeapOfTheirInputs) {
+  constexpr std::size_t kLevels = 100;
+  constexpr std::size_t kWidth = 100;
+  const std::size_t before = liveBytes.load();
+  const std::vector<Expr> a = randomDag(kLevels, kWidth, 1);
+  const std::vector<Expr> b = randomDag(kLevels, kWidth, 2);
+  const std::size_t inputBytes = liveBytes.load() - before;
+  const std::vector<Expr> leafChanged =
+      randomDag(kLevels, kWidth, 2, indexOnLeftPath(b, kLevels - 1));
+  const std::size_t fiftiethLevel = indexOnLeftPath(b, kLevels - 1 - 50);
+  ASSERT_EQ(b[fiftiethLevel].kind(), Expr::Kind::power);
+  const std::vector<Expr> exponentChanged = randomDag(kLevels, kWidth, 2, fiftiethLevel);
+  struct Case {
+    const std::vector<Expr>* other;
+    bool equal;
+  };
+  for (const Case& k : {Case{&b, true}, Case{&leafChanged, false}, Case{&exponentChanged, false}}) {
+    for (bool swapped : {false, true}) {
+      const Expr& x = swapped ? k.other->back() : a.back();
+      const Expr& y = swapped ? a.back() : k.other->back();
+      const std::size_t live = liveBytes.load();
+      peakBytes.store(live);
+      EXPECT_EQ(S::instBEqExpr(x, y), k.equal);
+      EXPECT_LE(peakBytes.load() - live, inputBytes) << "input of " << inputBytes << " bytes";
+    }
+  }
+}
+
+TEST_F(SymbolicTest, SmallSharedDagsGiveTheAnswersOfPlainRecursion) {
+  // Every node changed in turn, whether it lies under the root or not, against DAGs of the same
+  // seed (sharing the shape) and of another seed.
+  constexpr std::size_t kLevels = 11;
+  constexpr std::size_t kWidth = 4;
+  for (std::uint64_t seed : {3u, 4u}) {
+    const std::vector<Expr> a = randomDag(kLevels, kWidth, seed);
+    const std::vector<Expr> same = randomDag(kLevels, kWidth, seed);
+    const std::vector<Expr> other = randomDag(kLevels, kWidth, seed + 2);
+    EXPECT_TRUE(S::instBEqExpr(a.back(), same.back()));
+    EXPECT_TRUE(S::instBEqExpr(a.back(), other.back()));
+    for (std::size_t changed = 0; changed < a.size(); ++changed) {
+      const std::vector<Expr> b = randomDag(kLevels, kWidth, seed, changed);
+      for (const std::vector<Expr>* x : {&a, &other}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " changed " << changed);
+        const bool expected = referenceEqual(x->back(), b.back());
+        EXPECT_EQ(S::instBEqExpr(x->back(), b.back()), expected);
+        EXPECT_EQ(S::instBEqExpr(b.back(), x->back()), expected);
+      }
+    }
+  }
+}
+
+TEST_F(SymbolicTest, ANodeTakenEqualToOnePartnerIsStillComparedWithAnother) {
+  // p is shared and meets q (equal to it) and r (differing only at the bottom), in either
+  // order and on either side: taking p equal to q must not make either of them equal to r,
+  // nor must p and r, each taken equal to another partner (q, and w equal to r), be skipped.
+  const Expr p = sharedSquaring(6, s("x"));
+  const Expr q = sharedSquaring(6, s("x"));
+  const Expr r = sharedSquaring(6, s("y"));
+  const Expr v = sharedSquaring(6, s("x"));
+  const Expr w = sharedSquaring(6, s("y"));
+  for (const auto& [x, y, equal] : std::vector<std::tuple<Expr, Expr, bool>>{
+           {mul(p, p), mul(q, r), false},
+           {mul(p, p), mul(r, q), false},
+           {mul(p, q), mul(q, r), false},
+           {add(mul(p, q), mul(q, p)), add(mul(q, p), mul(r, q)), false},
+           {add(mul(p, q), mul(q, p)), add(mul(q, p), mul(v, q)), true},
+           {mul(mul(p, w), p), mul(mul(q, r), r), false},
+           {mul(mul(p, w), q), mul(mul(q, r), v), true},
+       }) {
+    EXPECT_EQ(S::instBEqExpr(x, y), equal) << render(x) << "\nvs\n" << render(y);
+    EXPECT_EQ(S::instBEqExpr(y, x), equal) << render(y) << "\nvs\n" << render(x);
+  }
 }
 
 // The straightforward recursive printer, as a reference at depths recursion handles.

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -317,14 +317,84 @@ core::Doc instReprExpr(const Expr& e, const core::Nat& precedence) {
 
 namespace {
 
-using NodePair = std::pair<const Expr::Node*, const Expr::Node*>;
-
-struct NodePairHash {
-  std::size_t operator()(const NodePair& pair) const noexcept {
-    const std::size_t first = std::hash<const Expr::Node*>()(pair.first);
-    return first ^ (std::hash<const Expr::Node*>()(pair.second) + 0x9e3779b97f4a7c15 +
-                    (first << 6) + (first >> 2));
+// Classes of nodes known to stand for equal trees, as a union-find keyed by node. Each node
+// met gets an entry (the node, its parent and, at a root, the size of its class) in chunks
+// that never move, so that growing copies nothing; an open-addressing table, at most half
+// full, maps nodes to their entries by index. Finding halves the path it follows, and
+// merging hangs the smaller class under the larger, so the parent chains stay short.
+// Nothing is allocated before the first merge.
+class NodeClasses {
+ public:
+  // Puts x and y into one class; false when they were in one class already.
+  bool merge(const Expr::Node* x, const Expr::Node* y) {
+    std::uint32_t xRoot = find(indexOf(x));
+    std::uint32_t yRoot = find(indexOf(y));
+    if (xRoot == yRoot) return false;
+    if (entry(xRoot).size < entry(yRoot).size) std::swap(xRoot, yRoot);
+    entry(yRoot).parent = xRoot;
+    entry(xRoot).size += entry(yRoot).size;
+    return true;
   }
+
+ private:
+  struct Entry {
+    const Expr::Node* node;
+    std::uint32_t parent;
+    std::uint32_t size;
+  };
+  static constexpr std::uint32_t kChunkBits = 9;
+  static constexpr std::uint32_t kChunkEntries = 1U << kChunkBits;
+  static constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
+
+  Entry& entry(std::uint32_t index) noexcept {
+    return chunks_[index >> kChunkBits][index & (kChunkEntries - 1)];
+  }
+
+  std::size_t home(const Expr::Node* node) const noexcept {
+    const std::uint64_t mixed =
+        static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node)) * 0x9e3779b97f4a7c15;
+    return static_cast<std::size_t>(mixed >> 32) & (slots_.size() - 1);
+  }
+
+  // The node's index, given to it with a class of its own when it is new.
+  std::uint32_t indexOf(const Expr::Node* node) {
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    std::size_t at = home(node);
+    for (; slots_[at] != kEmpty; at = (at + 1) & (slots_.size() - 1)) {
+      if (entry(slots_[at]).node == node) return slots_[at];
+    }
+    const std::uint32_t index = count_++;
+    if ((index & (kChunkEntries - 1)) == 0) {
+      chunks_.push_back(std::make_unique_for_overwrite<Entry[]>(kChunkEntries));
+    }
+    entry(index) = {node, index, 1};
+    slots_[at] = index;
+    return index;
+  }
+
+  std::uint32_t find(std::uint32_t index) noexcept {
+    while (entry(index).parent != index) {
+      entry(index).parent = entry(entry(index).parent).parent;
+      index = entry(index).parent;
+    }
+    return index;
+  }
+
+  // Doubles the table, filling it again from the entries.
+  void grow() {
+    const std::size_t size = slots_.empty() ? 64 : 2 * slots_.size();
+    slots_ = std::vector<std::uint32_t>();
+    slots_.assign(size, kEmpty);
+    for (std::uint32_t index = 0; index < count_; ++index) {
+      std::size_t at = home(entry(index).node);
+      while (slots_[at] != kEmpty) at = (at + 1) & (size - 1);
+      slots_[at] = index;
+    }
+  }
+
+  std::vector<std::unique_ptr<Entry[]>> chunks_;
+  std::uint32_t count_ = 0;
+  std::vector<std::uint32_t> slots_;  // entry indices; a power of two of them, or none
 };
 
 }  // namespace
@@ -335,17 +405,24 @@ struct NodePairHash {
 // what is at hand (leaf operands, a power's exponent) before descending touches every node of
 // a deep chain once; holding them back until the left operand or the base is done touches
 // them twice and made deep chains 1.5 to 3 times slower. The same node on both sides is equal
-// without looking inside. A pair in which either node is shared may be met again through
-// another parent; it is compared the first time only, since any difference inside it is found
-// then, so trees that share sub-trees cost their distinct pairs, not their unfolded size.
+// without looking inside.
+// A pair in which either node is shared may be met again through other parents, and its
+// nodes with other partners. Such a pair puts its two nodes into one class of nodes taken as
+// equal and is then compared like any other; a pair whose nodes are in one class already is
+// skipped. Taking a pair as equal before it is compared is safe: any difference ends the walk
+// at once, and a walk that ends without one has checked every merged pair at its own nodes,
+// with its operand pairs in one class or compared in full, so by induction on the depth to
+// which they agree, all nodes of a class stand for equal trees. Every merge joins two
+// classes, so shared sub-trees cost about their nodes, not their pairs nor their unfolded
+// size. Pairs of unshared nodes never touch the classes.
 bool instBEqExpr(const Expr& a, const Expr& b) {
   std::vector<std::pair<const Expr*, const Expr*>> pending{{&a, &b}};
-  std::unordered_set<NodePair, NodePairHash> seen;
-  auto firstMeeting = [&seen](const Expr& x, const Expr& y) {
+  NodeClasses classes;
+  auto toCompare = [&classes](const Expr& x, const Expr& y) {
     const Expr::Node* xNode = NodeAccess::node(x);
     const Expr::Node* yNode = NodeAccess::node(y);
     if (!xNode->shared() && !yNode->shared()) return true;
-    return seen.emplace(xNode, yNode).second;
+    return classes.merge(xNode, yNode);
   };
   while (!pending.empty()) {
     auto [x, y] = pending.back();
@@ -357,7 +434,7 @@ bool instBEqExpr(const Expr& a, const Expr& b) {
         break;
       }
       if (x->kind() != y->kind()) return false;
-      if (!firstMeeting(*x, *y)) break;
+      if (!toCompare(*x, *y)) break;
       if (x->kind() == Expr::Kind::power && !(x->exponent() == y->exponent())) return false;
       const Expr* nextX = nullptr;
       const Expr* nextY = nullptr;
