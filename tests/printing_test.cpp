@@ -9,6 +9,7 @@
 
 #include <QZBrastovin/core/Doc.hpp>
 #include <QZBrastovin/core/Repr.hpp>
+#include "core/DocDetail.hpp"
 #include "tests/SmallStack.hpp"
 
 namespace core = QZBrastovin::core;
@@ -517,6 +518,31 @@ TEST(Printing, CopiesMovesAndSelfAssignmentKeepTheDocument) {
   moved = Doc::text("x");
   EXPECT_EQ(core::render(doc, 4), "ab c");
   EXPECT_EQ(core::render(moved), "x");
+}
+
+// Counts that reach 2^31 stay high for good, so that no number of handles wraps one to zero;
+// the printers' fixed pieces are not counted at all.
+TEST(Printing, ReferenceCountsStickAtTheCeilingInsteadOfWrapping) {
+  namespace D = core::detail;
+  constexpr std::uint32_t kCeiling = std::uint32_t{1} << 31;
+  for (std::uint32_t start : {kCeiling - 1, kCeiling, ~std::uint32_t{0} - 1}) {
+    Doc doc = Doc::group(Doc::text("ab") + Doc::line() + Doc::text("c"));
+    D::setReferenceCount(doc, start);
+    { const Doc copies[] = {doc, doc, doc}; }
+    EXPECT_GE(D::referenceCount(doc), kCeiling) << start;
+    EXPECT_EQ(core::render(doc), "ab c") << start;
+    D::setReferenceCount(doc, 1);  // this handle frees it
+  }
+  // A decrement that finds the count at the ceiling keeps it there too.
+  Doc doc = Doc::text("ab");
+  Doc copy = doc;
+  D::setReferenceCount(doc, kCeiling);
+  copy = Doc::text("c");
+  EXPECT_GE(D::referenceCount(doc), kCeiling);
+  D::setReferenceCount(doc, 1);
+  for (const Doc& piece : {core::reprBool(true), core::reprBool(false), core::reprNatList({})}) {
+    EXPECT_TRUE(D::keptForever(piece)) << core::render(piece);
+  }
 }
 
 TEST(Printing, EveryOneCharacterTextIsItselfOneColumnWide) {

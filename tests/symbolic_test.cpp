@@ -43,6 +43,13 @@ std::atomic<std::size_t> peakBytes{0};
   operator delete(memory);
 }
 
+// Test-only hooks defined with the expression nodes: the root's reference count, and a way to
+// set it so that a count near the ceiling is reached without billions of copies.
+namespace QZBrastovin::Foundation::Symbolic::detail {
+std::uint32_t referenceCount(const Expr& e) noexcept;
+void setReferenceCount(const Expr& e, std::uint32_t count) noexcept;
+}  // namespace QZBrastovin::Foundation::Symbolic::detail
+
 namespace {
 
 using test_text::lines;
@@ -180,6 +187,55 @@ TEST_F(SymbolicTest, StructuralEquality) {
     EXPECT_EQ(S::instBEqExpr(k.a, k.b), k.equal) << render(k.a) << "\nvs\n" << render(k.b);
     EXPECT_EQ(S::instBEqExpr(k.b, k.a), k.equal) << render(k.b) << "\nvs\n" << render(k.a);
   }
+}
+
+// A handle given a sub-tree of the tree it alone holds: the sub-tree must outlive the old root.
+TEST_F(SymbolicTest, AssigningASubTreeOfItselfKeepsTheSubTree) {
+  struct Case {
+    const char* what;
+    std::function<void(Expr&)> assign;
+    Expr expected;
+  };
+  const std::vector<Case> cases = {
+      {"left", [](Expr& e) { e = e.left(); }, s("x")},
+      {"right", [](Expr& e) { e = e.right(); }, pw(mul(s("y"), c(-2)), 3)},
+      {"right base", [](Expr& e) { e = e.right().base(); }, mul(s("y"), c(-2))},
+      {"right base right", [](Expr& e) { e = e.right().base().right(); }, c(-2)},
+      {"moved left", [](Expr& e) { e = std::move(e.left()); }, s("x")},
+      {"itself", [](Expr& e) { e = static_cast<const Expr&>(e); },
+       add(s("x"), pw(mul(s("y"), c(-2)), 3))},
+      {"itself moved", [](Expr& e) { e = std::move(*&e); }, add(s("x"), pw(mul(s("y"), c(-2)), 3))},
+  };
+  for (const Case& k : cases) {
+    Expr e = add(s("x"), pw(mul(s("y"), c(-2)), 3));
+    k.assign(e);
+    EXPECT_TRUE(S::instBEqExpr(e, k.expected)) << k.what;
+    EXPECT_EQ(render(e), render(k.expected)) << k.what;
+  }
+}
+
+// Counts that reach 2^31 stay high for good, so that no number of handles wraps one to zero.
+TEST_F(SymbolicTest, ReferenceCountsStickAtTheCeilingInsteadOfWrapping) {
+  namespace D = S::detail;
+  constexpr std::uint32_t kCeiling = std::uint32_t{1} << 31;
+  for (std::uint32_t start : {kCeiling - 1, kCeiling, ~std::uint32_t{0} - 1}) {
+    Expr e = add(s("x"), c(1));
+    D::setReferenceCount(e, start);
+    { const Expr copies[] = {e, e, e}; }
+    EXPECT_GE(D::referenceCount(e), kCeiling) << start;
+    EXPECT_TRUE(S::instBEqExpr(e, add(s("x"), c(1)))) << start;
+    D::setReferenceCount(e, 1);  // this handle frees it
+  }
+  // A decrement that finds the count at the ceiling keeps it there too.
+  Expr e = c(7);
+  Expr copy = e;
+  D::setReferenceCount(e, kCeiling);
+  copy = c(0);
+  EXPECT_GE(D::referenceCount(e), kCeiling);
+  D::setReferenceCount(e, 1);
+  // The derivative's shared leaves are kept for the whole process.
+  EXPECT_GE(D::referenceCount(S::derivative("x", s("y"))), kCeiling);
+  EXPECT_GE(D::referenceCount(S::derivative("x", s("x"))), kCeiling);
 }
 
 TEST_F(SymbolicTest, DerivativeRulesBuildExactlyTheWrittenShapes) {

@@ -13,6 +13,9 @@
 
 #include <QZBrastovin/core/Repr.hpp>
 
+#include "../core/DocDetail.hpp"
+#include "../core/ReferenceCount.hpp"
+
 namespace QZBrastovin::Foundation::Symbolic {
 
 namespace {
@@ -47,60 +50,71 @@ struct Expr::Node {
   bool shared() const noexcept { return references.load(std::memory_order_relaxed) > 1; }
 
   static void retain(Node* node) noexcept {
-    if (node != nullptr) node->references.fetch_add(1, std::memory_order_relaxed);
+    if (node != nullptr) core::detail::countUp(node->references);
   }
-  // The decrement is acquire-release so that every use of the node by other threads, which
-  // ended with their own decrements, happens before the last owner takes the node apart.
+  // See countDown for the ordering of the last decrement before the node is taken apart.
   static void release(Node* node) noexcept {
-    if (node != nullptr && node->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      destroy(node);
-    }
+    if (node != nullptr && core::detail::countDown(node->references)) destroy(node);
   }
 
-  std::atomic<std::uint32_t> references{1};
+  // A dead node is no longer counted: until it is taken apart, the word of its count links
+  // it to the next dead node waiting (the node does not grow: the count's word is padded).
+  union {
+    std::atomic<std::uint32_t> references{1};
+    Node* nextDead;
+  };
   Payload payload;
 
  private:
   static void destroy(Node* dead) noexcept;
-  // Unlinks the children into `dying` when this node held their last reference.
-  void detachChildren(std::vector<Node*>& dying) noexcept;
+  // Empties the handle; answers its node when the handle held the last reference.
+  static Node* detach(Expr& child) noexcept;
+  Binary& operands() noexcept {
+    return kind() == Kind::add ? std::get<slot(Kind::add)>(payload)
+                               : std::get<slot(Kind::mul)>(payload);
+  }
 };
 
-void Expr::Node::detachChildren(std::vector<Node*>& dying) noexcept {
-  auto detach = [&dying](Expr& child) {
-    Node* node = std::exchange(child.node_, nullptr);
-    if (node != nullptr && node->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      dying.push_back(node);
-    }
-  };
-  switch (kind()) {
-    case Kind::add:
-    case Kind::mul: {
-      Binary& operands = kind() == Kind::add ? std::get<slot(Kind::add)>(payload)
-                                             : std::get<slot(Kind::mul)>(payload);
-      detach(operands.left);
-      detach(operands.right);
-      break;
-    }
-    case Kind::power:
-      detach(std::get<slot(Kind::power)>(payload).base);
-      break;
-    case Kind::constant:
-    case Kind::symbol:
-      break;
-  }
+static_assert(sizeof(Expr::Node) == sizeof(void*) + sizeof(Expr::Node::Payload),
+              "the worklist link shares the count's padded word");
+
+Expr::Node* Expr::Node::detach(Expr& child) noexcept {
+  Node* node = std::exchange(child.node_, nullptr);
+  return node != nullptr && core::detail::countDown(node->references) ? node : nullptr;
 }
 
-// Destruction without recursion: a dead node's children whose last reference it held are
-// unlinked onto a worklist before the node is deleted, so every delete does constant work.
+// Destruction without recursion and without allocation, so that dropping a tree can never
+// fail: the children whose last reference a dead node held wait on a worklist linked through
+// their own count words, and every delete does constant work. Of two children the right one is
+// taken apart first, close to the reverse of the order in which trees are most often built,
+// which lets the allocator hand the memory out again in an order that keeps the nodes of the
+// next tree close together.
 void Expr::Node::destroy(Node* dead) noexcept {
-  std::vector<Node*> dying;
-  for (;;) {
-    dead->detachChildren(dying);
-    delete dead;
-    if (dying.empty()) return;
-    dead = dying.back();
-    dying.pop_back();
+  dead->nextDead = nullptr;
+  Node* worklist = dead;
+  auto drop = [&worklist](Expr& child) {
+    if (Node* node = detach(child)) {
+      node->nextDead = worklist;
+      worklist = node;
+    }
+  };
+  while (worklist != nullptr) {
+    Node* node = worklist;
+    worklist = node->nextDead;
+    switch (node->kind()) {
+      case Kind::add:
+      case Kind::mul:
+        drop(node->operands().left);
+        drop(node->operands().right);
+        break;
+      case Kind::power:
+        drop(std::get<slot(Kind::power)>(node->payload).base);
+        break;
+      case Kind::constant:
+      case Kind::symbol:
+        break;
+    }
+    delete node;
   }
 }
 
@@ -108,18 +122,18 @@ Expr::Expr(const Expr& other) noexcept : node_(other.node_) {
   Node::retain(node_);
 }
 
+// Both assignments take the new node before letting the old one go, which may free the node
+// in which `other` lives (e = e.left()).
 Expr& Expr::operator=(const Expr& other) noexcept {
-  Node::retain(other.node_);
-  Node::release(node_);
-  node_ = other.node_;
+  Node* incoming = other.node_;
+  Node::retain(incoming);
+  Node::release(std::exchange(node_, incoming));
   return *this;
 }
 
 Expr& Expr::operator=(Expr&& other) noexcept {
-  if (this != &other) {
-    Node::release(node_);
-    node_ = std::exchange(other.node_, nullptr);
-  }
+  Node* incoming = std::exchange(other.node_, nullptr);
+  Node::release(std::exchange(node_, incoming));
   return *this;
 }
 
@@ -194,7 +208,25 @@ const core::Nat& Expr::exponent() const {
 // The node behind a handle, for the operations that remember what they found per node.
 struct NodeAccess {
   static const Expr::Node* node(const Expr& e) noexcept { return e.node_; }
+  static std::atomic<std::uint32_t>& references(const Expr& e) noexcept {
+    return e.node_->references;
+  }
+  // Keeps the node for the whole process: its count is made sticky.
+  static void keepForever(const Expr& e) noexcept { core::detail::makeSticky(references(e)); }
 };
+
+// For tests: the reference count of an expression's root node, and a way to set it.
+namespace detail {
+
+std::uint32_t referenceCount(const Expr& e) noexcept {
+  return NodeAccess::references(e).load(std::memory_order_relaxed);
+}
+
+void setReferenceCount(const Expr& e, std::uint32_t count) noexcept {
+  NodeAccess::references(e).store(count, std::memory_order_relaxed);
+}
+
+}  // namespace detail
 
 namespace {
 
@@ -204,14 +236,17 @@ constexpr std::array<std::string_view, 5> kPrintedNames = {
     "QZBrastovin.Foundation.Symbolic.Expr.power"};
 
 // The printed names as text documents, built on first use and kept for the whole process, so
-// that every printed node shares its name instead of copying it.
+// that every printed node shares its name instead of copying it; their nodes are permanent, so
+// the copies are not counted. The table is published only once complete: when an allocation
+// fails on the way, what was built is freed and the next call builds it again.
 const core::Doc& printedName(Expr::Kind kind) {
   static const auto* names = [] {
-    auto* docs = new std::array<core::Doc, kPrintedNames.size()>();
+    auto docs = std::make_unique<std::array<core::Doc, kPrintedNames.size()>>();
     for (std::size_t i = 0; i < kPrintedNames.size(); ++i) {
       (*docs)[i] = core::Doc::text(core::Text(kPrintedNames[i]));
     }
-    return docs;
+    for (const core::Doc& name : *docs) core::detail::keepForever(name);
+    return docs.release();
   }();
   return (*names)[slot(kind)];
 }
@@ -577,9 +612,13 @@ QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Symbolic(bool
   using QZBrastovin::Foundation::Symbolic::constantOne;
   using QZBrastovin::Foundation::Symbolic::constantZero;
   using QZBrastovin::Foundation::Symbolic::Expr;
+  using QZBrastovin::Foundation::Symbolic::NodeAccess;
   return QZBrastovin::core::initializeModule(
       initialised, builtin, "QZBrastovin.Foundation.Symbolic", {initialize_core}, [] {
+        // Shared by every derivative: their counts are sticky.
         constantZero.set(Expr::constant(0));
+        NodeAccess::keepForever(constantZero.get());
         constantOne.set(Expr::constant(1));
+        NodeAccess::keepForever(constantOne.get());
       });
 }

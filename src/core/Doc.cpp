@@ -5,10 +5,14 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "DocDetail.hpp"
+#include "ReferenceCount.hpp"
 
 namespace QZBrastovin::core {
 
@@ -110,14 +114,12 @@ Shape* allocate(std::size_t extraBytes = 0) {
 }
 
 void retain(Node* node) noexcept {
-  if (node != nullptr && !node->permanent) node->references.fetch_add(1, std::memory_order_relaxed);
+  if (node != nullptr && !node->permanent) detail::countUp(node->references);
 }
 
-// Drops one reference; true when it was the last. The decrement is acquire-release so that
-// every use of the node by other threads, which ended with their own decrements, happens
-// before the last owner takes the node apart.
+// Drops one reference; true when it was the last (see countDown for the ordering).
 bool dropReference(Node* node) noexcept {
-  return !node->permanent && node->references.fetch_sub(1, std::memory_order_acq_rel) == 1;
+  return !node->permanent && detail::countDown(node->references);
 }
 
 Node* nextReleased(const Node* node) noexcept {
@@ -189,15 +191,23 @@ Node* makeText(std::string_view text) {
 }
 
 // One-character ASCII texts (brackets, commas, digits) are one node each for the process.
+// The table is published only once complete: when an allocation fails on the way, what was
+// built is freed and the next call builds it again.
 Node* sharedCharacter(char ch) {
   static Node* const* table = [] {
-    auto* nodes = new Node*[128];
-    for (int code = 0; code < 128; ++code) {
-      const char byte = static_cast<char>(code);
-      nodes[code] = makeText(std::string_view(&byte, 1));
-      nodes[code]->permanent = true;
+    auto nodes = std::make_unique<Node*[]>(128);
+    int built = 0;
+    try {
+      for (; built < 128; ++built) {
+        const char byte = static_cast<char>(built);
+        nodes[built] = makeText(std::string_view(&byte, 1));
+        nodes[built]->permanent = true;
+      }
+    } catch (...) {
+      while (built > 0) ::operator delete(nodes[--built]);
+      throw;
     }
-    return nodes;
+    return nodes.release();
   }();
   return table[static_cast<unsigned char>(ch)];
 }
@@ -230,25 +240,53 @@ Doc::Doc(const Doc& other) noexcept : node_(other.node_) {
   retain(node_);
 }
 
+// Both assignments take the new node before letting the old one go, which may free the
+// place where `other` lived.
 Doc& Doc::operator=(const Doc& other) noexcept {
-  retain(other.node_);
-  release(node_);
-  node_ = other.node_;
+  Node* incoming = other.node_;
+  retain(incoming);
+  release(std::exchange(node_, incoming));
   return *this;
 }
 
 Doc& Doc::operator=(Doc&& other) noexcept {
-  if (this != &other) {
-    release(node_);
-    node_ = other.node_;
-    other.node_ = nullptr;
-  }
+  Node* incoming = std::exchange(other.node_, nullptr);
+  release(std::exchange(node_, incoming));
   return *this;
 }
 
 Doc::~Doc() {
   release(node_);
 }
+
+namespace detail {
+
+void keepForever(const Doc& doc) noexcept {
+  Node* node = const_cast<Node*>(doc.node());
+  if (node == nullptr || node->permanent) return;
+  // With this handle the only one, no other thread can be reading the flag.
+  if (node->references.load(std::memory_order_acquire) == 1) {
+    node->permanent = true;
+  } else {
+    makeSticky(node->references);
+  }
+}
+
+bool keptForever(const Doc& doc) noexcept {
+  const Node* node = doc.node();
+  return node != nullptr &&
+         (node->permanent || node->references.load(std::memory_order_relaxed) >= kCountCeiling);
+}
+
+std::uint32_t referenceCount(const Doc& doc) noexcept {
+  return doc.node()->references.load(std::memory_order_relaxed);
+}
+
+void setReferenceCount(const Doc& doc, std::uint32_t count) noexcept {
+  const_cast<Node*>(doc.node())->references.store(count, std::memory_order_relaxed);
+}
+
+}  // namespace detail
 
 Doc Doc::empty() {
   return Doc();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "DocDetail.hpp"
+
 namespace QZBrastovin::core {
 
 namespace {
@@ -10,8 +12,16 @@ namespace {
 constexpr std::uint64_t kArgumentPrecedence = 1024;
 
 // The fixed pieces shared by every printer call; built on first use and kept for the whole
-// process, so printing stays valid during static destruction too.
+// process, so printing stays valid during static destruction too. Their nodes are permanent:
+// copies of them are not counted, so no number of printed documents can wrap a count.
 struct Pieces {
+  Pieces() {
+    for (const Doc* piece : {&open, &close, &listOpen, &listClose, &emptyList, &separator, &line,
+                             &recordOpen, &recordClose, &assign, &yes, &no}) {
+      detail::keepForever(*piece);
+    }
+  }
+
   Doc open = Doc::text("(");
   Doc close = Doc::text(")");
   Doc listOpen = Doc::text("[");

@@ -16,10 +16,13 @@ void SharedNumber::release(BigNumber* big) noexcept {
   if (big->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete big;
 }
 
+// Takes the new integer before letting the old one go, so self-assignment keeps it alive.
 void SharedNumber::assign(const SharedNumber& other) noexcept {
-  if (other.big_ != nullptr) retain(other.big_);  // first, so self-assignment keeps it alive
-  if (big_ != nullptr) release(big_);
-  big_ = other.big_;
+  BigNumber* incoming = other.big_;
+  if (incoming != nullptr) retain(incoming);
+  BigNumber* old = big_;
+  big_ = incoming;
+  if (old != nullptr) release(old);
 }
 
 }  // namespace QZBrastovin::core::detail

@@ -32,12 +32,13 @@ class SharedNumber {
     if (big_ != nullptr || other.big_ != nullptr) assign(other);
     return *this;
   }
+  // Takes the new integer before letting the old one go.
   SharedNumber& operator=(SharedNumber&& other) noexcept {
-    if (this != &other) {
-      if (big_ != nullptr) release(big_);
-      big_ = other.big_;
-      other.big_ = nullptr;
-    }
+    BigNumber* incoming = other.big_;
+    other.big_ = nullptr;
+    BigNumber* old = big_;
+    big_ = incoming;
+    if (old != nullptr) release(old);
     return *this;
   }
   ~SharedNumber() {
