@@ -4,16 +4,14 @@
 // the fitted complexity is reported as O(N) with its coefficient. Also the equality of two
 // wide shared DAGs built apart, with the peak heap it takes next to the heap of its inputs.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
 #include <QZBrastovin/QZBrastovin.hpp>
 #include "bench/HeapSupport.hpp"
+#include "tests/PeakHeap.hpp"
 
 namespace core = QZBrastovin::core;
 
@@ -175,10 +173,6 @@ Dag randomDag(std::int64_t levels, std::int64_t width, std::uint64_t seed) {
   return dag;
 }
 
-// Live and peak bytes handed out through operator new, for the peak of one call.
-std::atomic<std::size_t> liveNewBytes{0};
-std::atomic<std::size_t> peakNewBytes{0};
-
 // The inputs' heap bytes and the peak of heap bytes added while comparing them.
 void BM_SharedDagEquality(benchmark::State& state) {
   init();
@@ -188,10 +182,9 @@ void BM_SharedDagEquality(benchmark::State& state) {
   const auto inputBytes = static_cast<double>(bench_heap::liveHeapBytes() - before);
   double peakBytes = 0;
   for (auto _ : state) {
-    const std::size_t live = liveNewBytes.load(std::memory_order_relaxed);
-    peakNewBytes.store(live, std::memory_order_relaxed);
+    const std::size_t live = peak_heap::restartPeak();
     const bool equal = S::instBEqExpr(a.root, b.root);
-    peakBytes = static_cast<double>(peakNewBytes.load(std::memory_order_relaxed) - live);
+    peakBytes = static_cast<double>(peak_heap::peakAbove(live));
     if (!equal) state.SkipWithError("the DAGs compared unequal");
     benchmark::DoNotOptimize(equal);
   }
@@ -228,34 +221,6 @@ BENCHMARK(BM_Derivative<wideTree>)->Apply(sizes);
 BENCHMARK(BM_Equality<wideTree>)->Apply(sizes);
 
 }  // namespace
-
-// Counts the bytes behind operator new, so that a benchmark can read the peak of one call.
-// Built on malloc and free, which the compiler would otherwise flag where it inlines them
-// into code that pairs operator new with operator delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) throw std::bad_alloc();
-  const std::size_t live =
-      liveNewBytes.fetch_add(malloc_usable_size(block), std::memory_order_relaxed) +
-      malloc_usable_size(block);
-  std::size_t peak = peakNewBytes.load(std::memory_order_relaxed);
-  while (live > peak &&
-         !peakNewBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
-  }
-  return block;
-}
-
-void operator delete(void* block) noexcept {
-  if (block == nullptr) return;
-  liveNewBytes.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
-  std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept {
-  operator delete(block);
-}
 
 int main(int argc, char** argv) {
   return bench_heap::runKeepingFreedMemory(argc, argv);

@@ -1,47 +1,19 @@
 // Symbolic expressions: the constructor printer, structural equality, the derivative rules
 // with their sharing of input sub-expressions, and trees a million levels deep.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include <QZBrastovin/QZBrastovin.hpp>
+#include "tests/PeakHeap.hpp"
 #include "tests/SmallStack.hpp"
 #include "tests/TestText.hpp"
 
 namespace core = QZBrastovin::core;
-
-// Counts the live bytes behind operator new and their peak, so that a test can bound the heap
-// an operation takes. Kept out of line so that memory checkers pair them up.
-namespace {
-std::atomic<std::size_t> liveBytes{0};
-std::atomic<std::size_t> peakBytes{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  void* memory = std::malloc(size == 0 ? 1 : size);
-  if (memory == nullptr) throw std::bad_alloc();
-  const std::size_t bytes = malloc_usable_size(memory);
-  const std::size_t live = liveBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
-  std::size_t peak = peakBytes.load(std::memory_order_relaxed);
-  while (live > peak && !peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
-  }
-  return memory;
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-  if (memory != nullptr) liveBytes.fetch_sub(malloc_usable_size(memory), std::memory_order_relaxed);
-  std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-  operator delete(memory);
-}
 
 // Test-only hooks defined with the expression nodes: the root's reference count, and a way to
 // set it so that a count near the ceiling is reached without billions of copies.
@@ -556,10 +528,10 @@ bool referenceEqual(const Expr& a, const Expr& b) {
 TEST_F(SymbolicTest, WideSharedDagsCompareWithinTheHeapOfTheirInputs) {
   constexpr std::size_t kLevels = 100;
   constexpr std::size_t kWidth = 100;
-  const std::size_t before = liveBytes.load();
+  const std::size_t before = peak_heap::liveBytes.load();
   const std::vector<Expr> a = randomDag(kLevels, kWidth, 1);
   const std::vector<Expr> b = randomDag(kLevels, kWidth, 2);
-  const std::size_t inputBytes = liveBytes.load() - before;
+  const std::size_t inputBytes = peak_heap::liveBytes.load() - before;
   const std::vector<Expr> leafChanged =
       randomDag(kLevels, kWidth, 2, indexOnLeftPath(b, kLevels - 1));
   const std::size_t fiftiethLevel = indexOnLeftPath(b, kLevels - 1 - 50);
@@ -573,10 +545,9 @@ TEST_F(SymbolicTest, WideSharedDagsCompareWithinTheHeapOfTheirInputs) {
     for (bool swapped : {false, true}) {
       const Expr& x = swapped ? k.other->back() : a.back();
       const Expr& y = swapped ? a.back() : k.other->back();
-      const std::size_t live = liveBytes.load();
-      peakBytes.store(live);
+      const std::size_t live = peak_heap::restartPeak();
       EXPECT_EQ(S::instBEqExpr(x, y), k.equal);
-      EXPECT_LE(peakBytes.load() - live, inputBytes) << "input of " << inputBytes << " bytes";
+      EXPECT_LE(peak_heap::peakAbove(live), inputBytes) << "input of " << inputBytes << " bytes";
     }
   }
 }

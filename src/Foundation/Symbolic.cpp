@@ -3,7 +3,6 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -47,6 +46,12 @@ struct Expr::Node {
   Node& operator=(const Node&) = delete;
 
   Kind kind() const noexcept { return static_cast<Kind>(payload.index()); }
+  // The operands of a sum or product (std::bad_variant_access for other kinds).
+  const Binary& operands() const {
+    return kind() == Kind::mul ? std::get<slot(Kind::mul)>(payload)
+                               : std::get<slot(Kind::add)>(payload);
+  }
+  Binary& operands() { return const_cast<Binary&>(std::as_const(*this).operands()); }
   bool shared() const noexcept { return references.load(std::memory_order_relaxed) > 1; }
 
   static void retain(Node* node) noexcept {
@@ -69,10 +74,6 @@ struct Expr::Node {
   static void destroy(Node* dead) noexcept;
   // Empties the handle; answers its node when the handle held the last reference.
   static Node* detach(Expr& child) noexcept;
-  Binary& operands() noexcept {
-    return kind() == Kind::add ? std::get<slot(Kind::add)>(payload)
-                               : std::get<slot(Kind::mul)>(payload);
-  }
 };
 
 static_assert(sizeof(Expr::Node) == sizeof(void*) + sizeof(Expr::Node::Payload),
@@ -180,21 +181,12 @@ const core::Text& Expr::symbolName() const {
   return std::get<slot(Kind::symbol)>(node_->payload);
 }
 
-namespace {
-
-const Expr::Node::Binary& operands(const Expr::Node::Payload& payload) {
-  return payload.index() == slot(Expr::Kind::mul) ? std::get<slot(Expr::Kind::mul)>(payload)
-                                                  : std::get<slot(Expr::Kind::add)>(payload);
-}
-
-}  // namespace
-
 const Expr& Expr::left() const {
-  return operands(node_->payload).left;
+  return node_->operands().left;
 }
 
 const Expr& Expr::right() const {
-  return operands(node_->payload).right;
+  return node_->operands().right;
 }
 
 const Expr& Expr::base() const {

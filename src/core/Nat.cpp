@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ByteEscape.hpp"
 #include "NumberDetail.hpp"
 
 namespace QZBrastovin::core {
@@ -53,11 +54,7 @@ std::size_t appendCharacter(std::string& out, std::string_view text) {
     out.append(text.substr(0, length));
     return length;
   }
-  static constexpr char kHexDigits[] = "0123456789abcdef";
-  const auto code = static_cast<unsigned char>(text[0]);
-  out += "\\x";
-  out += kHexDigits[code >> 4];
-  out += kHexDigits[code & 0xf];
+  appendByteEscape(out, static_cast<unsigned char>(text[0]));
   return 1;
 }
 

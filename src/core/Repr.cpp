@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ByteEscape.hpp"
 #include "DocDetail.hpp"
 
 namespace QZBrastovin::core {
@@ -73,7 +74,6 @@ Doc reprBool(bool value) {
 }
 
 Text quoted(std::string_view text) {
-  static constexpr char kHexDigits[] = "0123456789abcdef";
   Text out;
   out.reserve(text.size() + 2);
   out += '"';
@@ -95,9 +95,7 @@ Text quoted(std::string_view text) {
       default:
         // Bytes of 128 and up belong to characters beyond ASCII and are never escaped.
         if (code < 0x20 || code == 0x7f) {
-          out += "\\x";
-          out += kHexDigits[code >> 4];
-          out += kHexDigits[code & 0xf];
+          detail::appendByteEscape(out, code);
         } else {
           out += ch;
         }
