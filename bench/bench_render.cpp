@@ -88,7 +88,7 @@ void BM_RenderListVersusConcatenation(benchmark::State& state) {
   state.counters["render_ms"] = 1e3 * renderSeconds / runs;
   state.counters["concat_ms"] = 1e3 * concatSeconds / runs;
   state.counters["ratio"] = renderSeconds / concatSeconds;
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * count * 12));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(count) * 12);
 }
 BENCHMARK(BM_RenderListVersusConcatenation<leftFoldedList>)
     ->Arg(1000000)

@@ -5,8 +5,17 @@ include(CMakePackageConfigHelpers)
 set(QZB_INSTALL_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/QZBrastovin)
 
 install(TARGETS qzbrastovin EXPORT QZBrastovinTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(QZB_BUILD_PROGRAMS)
+  # Installed programs find a shared library beside them, wherever the prefix is moved.
+  get_target_property(QZB_LIBRARY_TYPE qzbrastovin TYPE)
+  if(QZB_LIBRARY_TYPE STREQUAL "SHARED_LIBRARY")
+    file(RELATIVE_PATH QZB_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR}
+         ${CMAKE_INSTALL_FULL_LIBDIR})
+    set_target_properties(corvenda ostrelle PROPERTIES INSTALL_RPATH "$ORIGIN/${QZB_BIN_TO_LIB}")
+  endif()
   install(TARGETS corvenda ostrelle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/QZBrastovin

@@ -105,7 +105,8 @@ TEST_F(CertificateFormulasTest, TextsAreAsciiWithoutStrayBlanksAndIdentifiersAre
       EXPECT_NE(text.front(), ' ') << text;
       EXPECT_NE(text.back(), ' ') << text;
       EXPECT_EQ(text.find("  "), core::Text::npos) << text;
-      for (unsigned char c : text) {
+      for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         EXPECT_TRUE(c >= 0x20 && c < 0x7f && c != '"' && c != '\\') << text;
       }
     }

@@ -56,7 +56,7 @@ TEST_F(ExactTest, ValidLooksOnlyAtTheDenominator) {
 
 // A denominator is a natural number: a negative built-in value is refused, never wrapped.
 TEST_F(ExactTest, NegativeDenominatorIsRefused) {
-  EXPECT_THROW((RationalRaw{1, -2}), std::invalid_argument);
+  EXPECT_THROW((void)(RationalRaw{1, -2}), std::invalid_argument);
 }
 
 TEST_F(ExactTest, ArithmeticNeverReducesAndCarriesZeroDenominators) {

@@ -360,7 +360,8 @@ TEST(Representation, CopiesShareAndMovesLeaveZero) {
   const Nat big = Nat::fromDecimal("340282366920938463463374607431768211456");
   Nat copy = big;
   EXPECT_EQ(copy, big);
-  copy = copy;  // self-assignment keeps the value alive
+  const Nat& self = copy;
+  copy = self;  // self-assignment keeps the value alive
   EXPECT_EQ(copy, big);
   Nat moved = std::move(copy);
   EXPECT_TRUE(copy.isZero());  // NOLINT(bugprone-use-after-move)
@@ -476,7 +477,8 @@ TEST(NatConversion, NegativeValuesThrowWhateverTheirType) {
   EXPECT_THROW(Nat(static_cast<signed char>(-2)), std::invalid_argument);
   EXPECT_THROW(Nat(short{-3}), std::invalid_argument);
   EXPECT_THROW(Nat(-4L), std::invalid_argument);
-  EXPECT_THROW(Nat(std::numeric_limits<std::int64_t>::min()), std::invalid_argument);
+  // Parenthesised, so that the statement is an expression and not a declaration of min.
+  EXPECT_THROW((Nat(std::numeric_limits<std::int64_t>::min())), std::invalid_argument);
   EXPECT_THROW(Nat::fromMpz(refOf("-1").get()), std::invalid_argument);
   EXPECT_THROW(Nat::fromMpz(refOf("-18446744073709551617").get()), std::invalid_argument);
   // Zero and the largest values of the signed types are naturals like any other.

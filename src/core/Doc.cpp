@@ -26,7 +26,7 @@ namespace QZBrastovin::core {
 // A text's lead and leadOwn are its flat columns, so texts do not store them. Sums saturate, so a
 // document shared into an astronomically wide tree cannot overflow.
 struct Doc::Node {
-  enum class Kind : std::uint8_t { Text, Append, Nest, Line, Group, Fill };
+  enum class Kind : std::uint8_t { TextPiece, Append, Nest, Line, Group, Fill };
 
   std::atomic<std::uint32_t> references;
   Kind kind;
@@ -161,7 +161,7 @@ void releaseDead(Node* dead) noexcept {
       case Kind::Fill:
         drop(asInner(*node).inner);
         break;
-      case Kind::Text:
+      case Kind::TextPiece:
       case Kind::Line:
         break;
     }
@@ -184,7 +184,7 @@ void initHeader(Node* node, Kind kind, bool hasLine, bool hasOwnLine, std::uint6
 
 Node* makeText(std::string_view text) {
   TextNode* node = allocate<TextNode>(text.size());
-  initHeader(node, Kind::Text, false, false, columns(text));
+  initHeader(node, Kind::TextPiece, false, false, columns(text));
   node->size = text.size();
   std::memcpy(reinterpret_cast<char*>(node + 1), text.data(), text.size());
   return node;
@@ -196,7 +196,7 @@ Node* makeText(std::string_view text) {
 Node* sharedCharacter(char ch) {
   static Node* const* table = [] {
     auto nodes = std::make_unique<Node*[]>(128);
-    int built = 0;
+    std::size_t built = 0;
     try {
       for (; built < 128; ++built) {
         const char byte = static_cast<char>(built);
@@ -408,7 +408,7 @@ class Renderer {
         return;
       }
       switch (node->kind) {
-        case Kind::Text:
+        case Kind::TextPiece:
           writeText(*node);
           return;
         case Kind::Append: {
@@ -480,7 +480,7 @@ class Renderer {
     const Node* node = root;
     for (;;) {
       switch (node->kind) {
-        case Kind::Text:
+        case Kind::TextPiece:
           writeText(*node);
           break;
         case Kind::Line:
@@ -520,7 +520,7 @@ Text render(const Doc& doc, std::size_t width) {
 // Columns are code points: every byte that does not continue a UTF-8 sequence starts one.
 std::uint64_t columns(std::string_view text) noexcept {
   std::uint64_t count = 0;
-  for (unsigned char byte : text) count += (byte & 0xC0) != 0x80;
+  for (char byte : text) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
   return count;
 }
 

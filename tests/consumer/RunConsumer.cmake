@@ -1,10 +1,15 @@
 # Builds and runs the consumer project by one route and fails on the first fault.
-#   cmake -DROUTE=find_package|add_subdirectory -DSOURCE_DIR=<project> -DBUILD_DIR=<built tree>
-#         -DWORK_DIR=<scratch> -DGENERATOR=<generator> -DCXX_COMPILER=<compiler> -DJOBS=<n>
+#   cmake -DROUTE=find_package|add_subdirectory|shared -DSOURCE_DIR=<project>
+#         -DBUILD_DIR=<built tree> -DCONFIG=<configuration> -DCORVENDA=<program>
+#         -DOSTRELLE=<program> -DWORK_DIR=<scratch> -DGENERATOR=<generator>
+#         -DCXX_COMPILER=<compiler> -DJOBS=<n> [-DSANITIZE=ON] [-DTSAN=ON]
 #         -P RunConsumer.cmake
-# find_package installs the already-built tree into a scratch prefix first; add_subdirectory
-# compiles the library again inside the consumer's build, where it must stay quiet: no
-# programs, tests, benchmarks, C language or install rules of its own.
+# find_package installs the already-built tree into a scratch prefix first; shared builds the
+# project anew as a shared library with its programs, installs that, and then goes on as
+# find_package does; add_subdirectory compiles the library again inside the consumer's build,
+# where it must stay quiet: no programs, tests, benchmarks, C language or install rules of its
+# own. Every route compiles the host under strict warning flags, as errors. A sanitized library
+# links into sanitized programs only, so with SANITIZE or TSAN the plugin is left out.
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
@@ -15,24 +20,63 @@ function(run)
   set(output "${output}" PARENT_SCOPE)
 endfunction()
 
-# Runs a program; its standard output must equal the expected text.
+# Runs a program without LD_LIBRARY_PATH; its standard output must equal the expected text.
 function(expect_output expected)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${ARGN}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output)
   if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
     message(FATAL_ERROR "${ARGN} exited with ${status} and wrote\n${output}\ninstead of\n${expected}")
   endif()
 endfunction()
 
+# The installed files of the library, relative to the prefix, must match the pattern.
+function(expect_installed_library prefix pattern)
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${prefix} ${prefix}/lib*/libqzbrastovin*)
+  list(SORT files)
+  if(NOT files MATCHES "${pattern}")
+    message(FATAL_ERROR "installed library files: ${files}")
+  endif()
+endfunction()
+
+foreach(option SANITIZE TSAN)
+  if(NOT ${option})
+    set(${option} OFF)
+  endif()
+endforeach()
+set(plugin ON)
+if(SANITIZE OR TSAN)
+  set(plugin OFF)
+endif()
+set(host_flags "-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror")
+
+# The consumer project finds the shared library as it finds the static one: installed.
+set(consumer_route ${ROUTE})
+if(ROUTE STREQUAL "shared")
+  set(consumer_route find_package)
+endif()
+
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 set(build ${WORK_DIR}/build)
 set(configure ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${build} -G ${GENERATOR}
-              -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Release -DQZB_ROUTE=${ROUTE})
-if(ROUTE STREQUAL "find_package")
-  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+              -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=${CONFIG}
+              -DCMAKE_CXX_FLAGS=${host_flags} -DQZB_ROUTE=${consumer_route} -DQZB_PLUGIN=${plugin})
+if(ROUTE STREQUAL "shared")
+  set(project_build ${WORK_DIR}/project)
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${project_build} -G ${GENERATOR}
+      -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=${CONFIG} -DBUILD_SHARED_LIBS=ON
+      -DQZB_BUILD_TESTS=OFF -DQZB_BUILD_BENCHMARKS=OFF)
+  run(${CMAKE_COMMAND} --build ${project_build} --config ${CONFIG} --parallel ${JOBS})
+  run(${CMAKE_COMMAND} --install ${project_build} --config ${CONFIG} --prefix ${prefix})
+  expect_installed_library(${prefix}
+    "^lib[^/;]*/libqzbrastovin\\.so;lib[^/;]*/libqzbrastovin\\.so\\.0\\.6;lib[^/;]*/libqzbrastovin\\.so\\.0\\.6\\.[0-9]+$")
+  run(${configure} -DCMAKE_PREFIX_PATH=${prefix})
+elseif(ROUTE STREQUAL "find_package")
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --config ${CONFIG} --prefix ${prefix})
+  expect_installed_library(${prefix} "^lib[^/;]*/libqzbrastovin\\.a$")
   run(${configure} -DCMAKE_PREFIX_PATH=${prefix})
 else()
-  run(${configure} -DQZB_SOURCE_DIR=${SOURCE_DIR})
+  run(${configure} -DQZB_SOURCE_DIR=${SOURCE_DIR} -DQZB_SANITIZE=${SANITIZE} -DQZB_TSAN=${TSAN})
   if(EXISTS ${build}/qzbrastovin/tests OR EXISTS ${build}/qzbrastovin/bench)
     message(FATAL_ERROR "a subproject build configured the tests or the benchmarks")
   endif()
@@ -41,24 +85,33 @@ else()
     message(FATAL_ERROR "a subproject build enabled the C language: ${c_compiler}")
   endif()
 endif()
-run(${CMAKE_COMMAND} --build ${build} --parallel ${JOBS})
+run(${CMAKE_COMMAND} --build ${build} --config ${CONFIG} --parallel ${JOBS})
 
+include(${build}/programs-${CONFIG}.cmake)
 expect_output("3 6 4 8 | 340282366920938463463374607431768211456 | COMPLETE | host\n"
-              ${build}/consumer)
+              ${QZB_CONSUMER})
+if(plugin)
+  expect_output("plugin: COMPLETE 340282366920938463463374607431768211456\n" ${QZB_PLUGIN_HOST})
+endif()
 
-if(ROUTE STREQUAL "find_package")
+if(ROUTE STREQUAL "add_subdirectory")
+  file(GLOB_RECURSE programs ${build}/qzbrastovin/corvenda ${build}/qzbrastovin/*/corvenda
+       ${build}/qzbrastovin/ostrelle ${build}/qzbrastovin/*/ostrelle)
+  if(programs)
+    message(FATAL_ERROR "a subproject build built the programs: ${programs}")
+  endif()
+else()
   # The installed programs print what the project's own build prints.
-  foreach(program corvenda ostrelle)
-    execute_process(COMMAND ${BUILD_DIR}/${program} OUTPUT_VARIABLE expected)
-    expect_output("${expected}" ${prefix}/bin/${program})
+  foreach(program CORVENDA OSTRELLE)
+    execute_process(COMMAND ${${program}} OUTPUT_VARIABLE expected)
+    string(TOLOWER ${program} name)
+    expect_output("${expected}" ${prefix}/bin/${name})
   endforeach()
-elseif(EXISTS ${build}/qzbrastovin/corvenda OR EXISTS ${build}/qzbrastovin/ostrelle)
-  message(FATAL_ERROR "a subproject build built the programs")
 endif()
 
 # The host's own install holds the host's files only.
 set(host_prefix ${WORK_DIR}/host_prefix)
-run(${CMAKE_COMMAND} --install ${build} --prefix ${host_prefix})
+run(${CMAKE_COMMAND} --install ${build} --config ${CONFIG} --prefix ${host_prefix})
 file(GLOB_RECURSE installed RELATIVE ${host_prefix} ${host_prefix}/*)
 if(NOT installed STREQUAL "bin/consumer")
   message(FATAL_ERROR "the host's install holds more than its own program: ${installed}")
@@ -71,7 +124,7 @@ foreach(probe IN LISTS QZB_PROBES)
   list(GET probe 0 kind)
   list(GET probe 1 header)
   list(GET probe 2 target)
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target ${target}
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --config ${CONFIG} --target ${target}
                   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(kind STREQUAL "public" AND NOT status EQUAL 0)
     message(FATAL_ERROR "public header ${header} does not compile from outside:\n${output}")
@@ -84,10 +137,3 @@ foreach(probe IN LISTS QZB_PROBES)
     endif()
   endif()
 endforeach()
-
-if(ROUTE STREQUAL "find_package")
-  file(GLOB_RECURSE archives RELATIVE ${prefix} ${prefix}/*.a)
-  if(NOT archives MATCHES "^lib[^/;]*/libqzbrastovin\\.a$")
-    message(FATAL_ERROR "installed archives: ${archives}")
-  endif()
-endif()

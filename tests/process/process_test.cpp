@@ -296,11 +296,42 @@ TEST(Programs, ExhaustedCppAllocationPanics) {
 
 // ---- fwrite calls watched and steered by the stdout probe ----
 
+// The stdout probe at a path that LD_PRELOAD can carry: the loader splits its value on spaces
+// and colons, which the build folder's path may hold. A link in a fresh folder under /tmp, made
+// once and removed when the test program ends.
+class PreloadablePath {
+ public:
+  explicit PreloadablePath(const std::string& target) {
+    char folder[] = "/tmp/qzb_preload_XXXXXX";
+    if (mkdtemp(folder) == nullptr) return;
+    folder_ = folder;
+    link_ = folder_ + "/stdout_probe.so";
+    if (symlink(target.c_str(), link_.c_str()) != 0) link_.clear();
+  }
+  PreloadablePath(const PreloadablePath&) = delete;
+  PreloadablePath& operator=(const PreloadablePath&) = delete;
+  ~PreloadablePath() {
+    if (!link_.empty()) unlink(link_.c_str());
+    if (!folder_.empty()) rmdir(folder_.c_str());
+  }
+  const std::string& path() const { return link_; }
+
+ private:
+  std::string folder_;
+  std::string link_;
+};
+
+const std::string& preloadableProbe() {
+  static const PreloadablePath probe(QZB_STDOUT_PROBE);
+  if (probe.path().empty()) ADD_FAILURE() << "cannot link the stdout probe under /tmp";
+  return probe.path();
+}
+
 // The launch with the stdout probe preloaded and the given probe settings. AddressSanitizer
 // wants its runtime first among the loaded libraries; the probe only stands in for fwrite and
 // passes every call on, so that check is turned off.
 Launch withProbe(Launch launch, const std::vector<std::string>& settings) {
-  launch.extraEnvironment.push_back(std::string("LD_PRELOAD=") + QZB_STDOUT_PROBE);
+  launch.extraEnvironment.push_back("LD_PRELOAD=" + preloadableProbe());
   if (QZB_SANITIZED) launch.extraEnvironment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
   launch.extraEnvironment.insert(launch.extraEnvironment.end(), settings.begin(), settings.end());
   return launch;
