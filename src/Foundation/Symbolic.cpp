@@ -522,7 +522,7 @@ QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Symbolic(bool
   using QZBrastovin::Foundation::Symbolic::Expr;
   using QZBrastovin::Foundation::Symbolic::NodeAccess;
   return QZBrastovin::core::initializeModule(
-      initialised, builtin, "QZBrastovin.Foundation.Symbolic", {initialize_core}, [] {
+      initialised, builtin, "QZBrastovin.Foundation.Symbolic", {initialize_QZBrastovin_core}, [] {
         // Shared by every derivative: their counts are sticky.
         constantZero.set(Expr::constant(0));
         NodeAccess::keepForever(constantZero.get());
