@@ -16,7 +16,7 @@ core::Constant<core::Text> statement("AxiomAudit.statement");
 
 core::Outcome<void> initialize_AxiomAudit(bool builtin) {
   return core::initializeModule(initialised, builtin, "AxiomAudit",
-                                {initialize_core, initialize_QZBrastovin}, [] {
+                                {initialize_QZBrastovin_core, initialize_QZBrastovin}, [] {
                                   statement.set(
                                       "Axiom audit declarations elaborated. Every one of the 21 "
                                       "theorem declarations must report no axioms.");

@@ -21,7 +21,7 @@ core::Constant<core::Text> reportLines[] = {
 
 core::Outcome<void> initialize_Main(bool builtin) {
   return core::initializeModule(
-      initialised, builtin, "Main", {initialize_core, initialize_QZBrastovin}, [] {
+      initialised, builtin, "Main", {initialize_QZBrastovin_core, initialize_QZBrastovin}, [] {
         reportLines[0].set("ORVANTIS QZ Brastovin Proof Trains v0.6.15");
         reportLines[1].set("Zorv 4.26.0 core-only source package loaded.");
         reportLines[2].set(

@@ -118,7 +118,8 @@ QZBrastovin::core::Outcome<void> initialize_QZBrastovin_CertificateFormulas(bool
   // The printer and the equality are stateless functions over fixed labels, so the
   // constants to build are the table, its length and its completeness flag.
   return QZBrastovin::core::initializeModule(
-      self::initialised, builtin, "QZBrastovin.CertificateFormulas", {initialize_core}, [] {
+      self::initialised, builtin, "QZBrastovin.CertificateFormulas", {initialize_QZBrastovin_core},
+      [] {
         self::recordsSlot.set(self::buildRows());
         const QZBrastovin::core::List<self::FormulaRecord>& table = self::records();
         self::recordCountSlot.set(QZBrastovin::core::Nat(table.size()));

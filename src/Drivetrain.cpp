@@ -94,9 +94,10 @@ const Gate& buildGate() {
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Drivetrain(bool builtin) {
   // The printers and equalities are stateless functions; the one constant to build is the
   // all-criteria gate.
-  return QZBrastovin::core::initializeModule(
-      QZBrastovin::initialised, builtin, "QZBrastovin.Drivetrain", {initialize_core}, [] {
-        QZBrastovin::buildGateSlot.set(
-            QZBrastovin::Gate{true, true, true, true, true, true, true, true});
-      });
+  return QZBrastovin::core::initializeModule(QZBrastovin::initialised, builtin,
+                                             "QZBrastovin.Drivetrain",
+                                             {initialize_QZBrastovin_core}, [] {
+                                               QZBrastovin::buildGateSlot.set(QZBrastovin::Gate{
+                                                   true, true, true, true, true, true, true, true});
+                                             });
 }

@@ -54,7 +54,7 @@ QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Evidence(bool builtin) {
   namespace self = QZBrastovin::Evidence;
   return QZBrastovin::core::initializeModule(
       self::initialised, builtin, "QZBrastovin.Evidence",
-      {initialize_core, initialize_QZBrastovin_Drivetrain}, [] {
+      {initialize_QZBrastovin_core, initialize_QZBrastovin_Drivetrain}, [] {
         self::packagedEvidenceSlot.set(
             self::Evidence{"QZBrastovinProofs-0.6.15", true, true, true, true, true});
       });

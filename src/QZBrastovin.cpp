@@ -8,7 +8,7 @@ QZBrastovin::core::Outcome<void> initialize_QZBrastovin(bool builtin) {
   // Precision stands ninth although HighPrecision has already imported it.
   return QZBrastovin::core::initializeModule(
       initialised, builtin, "QZBrastovin",
-      {initialize_core, initialize_QZBrastovin_Foundation_Exact,
+      {initialize_QZBrastovin_core, initialize_QZBrastovin_Foundation_Exact,
        initialize_QZBrastovin_Foundation_HighPrecision, initialize_QZBrastovin_Foundation_Symbolic,
        initialize_QZBrastovin_Foundation_Directed,
        initialize_QZBrastovin_Foundation_ClassicalSupport,

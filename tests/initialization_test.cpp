@@ -45,7 +45,7 @@ TEST(Initialization, SecondCallsBuildNothing) {
   ASSERT_TRUE(initialize_QZBrastovin_Precision(true).ok());
   ASSERT_TRUE(initialize_QZBrastovin_Drivetrain(true).ok());
   ASSERT_TRUE(initialize_QZBrastovin_Derived_Riemann(true).ok());
-  ASSERT_TRUE(initialize_core(true).ok());
+  ASSERT_TRUE(initialize_QZBrastovin_core(true).ok());
   EXPECT_EQ(core::constructionLog(), kLibraryOrder);
 }
 

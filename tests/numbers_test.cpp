@@ -313,16 +313,33 @@ bool isUtf8(const std::string& text) {
   return whole;
 }
 
+// A text that Nat::fromDecimal (natural) or Int::fromDecimal rejects, with the exact message.
+struct ParseErrorCase {
+  bool natural;
+  std::string text;
+  std::string message;
+};
+
+// The message of the std::invalid_argument that parsing the text throws, read as what() is.
+std::string parseErrorMessage(bool natural, const std::string& text) {
+  try {
+    if (natural) {
+      Nat::fromDecimal(text);
+    } else {
+      Int::fromDecimal(text);
+    }
+    ADD_FAILURE() << "no exception for " << text;
+  } catch (const std::invalid_argument& error) {
+    return error.what();
+  }
+  return {};
+}
+
 // The error names the whole offending character, and the message stays valid UTF-8 even for
 // bytes that form no character: those are shown as \xNN.
 TEST(Decimal, ErrorQuotesWholeCharacters) {
   const std::string ones(39, '1');
-  struct Case {
-    bool natural;
-    std::string text;
-    std::string message;
-  };
-  const Case cases[] = {
+  const ParseErrorCase cases[] = {
       {true, "12a4", "Nat::fromDecimal: 'a' is not a decimal digit in \"12a4\""},
       {true, "1\xC3\xA9", "Nat::fromDecimal: '\xC3\xA9' is not a decimal digit in \"1\xC3\xA9\""},
       {true, "\xEF\xBC\x90",
@@ -339,20 +356,51 @@ TEST(Decimal, ErrorQuotesWholeCharacters) {
        "Nat::fromDecimal: '\xC3\xA9' is not a decimal digit in \"" + ones + "...\""},
   };
   ASSERT_FALSE(isUtf8("5\xEF\xBC"));
-  for (const Case& c : cases) {
-    std::string message;
-    try {
-      if (c.natural) {
-        Nat::fromDecimal(c.text);
-      } else {
-        Int::fromDecimal(c.text);
-      }
-      ADD_FAILURE() << "no exception for " << c.text;
-    } catch (const std::invalid_argument& error) {
-      message = error.what();
-    }
+  for (const ParseErrorCase& c : cases) {
+    const std::string message = parseErrorMessage(c.natural, c.text);
     EXPECT_EQ(message, c.message);
     EXPECT_TRUE(isUtf8(message)) << message;
+  }
+}
+
+// NUL, the other control characters, the quote and the backslash are written with the text
+// printer's escapes, both as the offending character and inside the quoted text, so that no
+// NUL cuts what() short, no control character reaches a log or a terminal, and the quoted
+// text cannot end early. The 40 bytes shown count bytes of the input, and an escape is shown
+// whole or not at all.
+TEST(Decimal, ErrorEscapesControlCharactersQuotesAndBackslashes) {
+  using namespace std::string_literals;
+  const std::string ones(38, '1');
+  const ParseErrorCase cases[] = {
+      {true, "12\0"s, R"(Nat::fromDecimal: '\x00' is not a decimal digit in "12\x00")"},
+      {true, "1a\0z"s, R"(Nat::fromDecimal: 'a' is not a decimal digit in "1a\x00z")"},
+      {false, "-\0"s, R"(Int::fromDecimal: '\x00' is not a decimal digit in "-\x00")"},
+      {true, "4\n", R"(Nat::fromDecimal: '\n' is not a decimal digit in "4\n")"},
+      {false, "-7 \n", R"(Int::fromDecimal: ' ' is not a decimal digit in "-7 \n")"},
+      {false, "-\t1", R"(Int::fromDecimal: '\t' is not a decimal digit in "-\t1")"},
+      {true, "x\t", R"(Nat::fromDecimal: 'x' is not a decimal digit in "x\t")"},
+      {true, "1\x1b[31m", R"(Nat::fromDecimal: '\x1b' is not a decimal digit in "1\x1b[31m")"},
+      {false, "-m\x1b", R"(Int::fromDecimal: 'm' is not a decimal digit in "-m\x1b")"},
+      {true, "\x7fz", R"(Nat::fromDecimal: '\x7f' is not a decimal digit in "\x7fz")"},
+      {false, "-.\x7f", R"(Int::fromDecimal: '.' is not a decimal digit in "-.\x7f")"},
+      {true, "1\"2", R"(Nat::fromDecimal: '\"' is not a decimal digit in "1\"2")"},
+      {false, "-a\"", R"(Int::fromDecimal: 'a' is not a decimal digit in "-a\"")"},
+      {true, "1\\2", R"(Nat::fromDecimal: '\\' is not a decimal digit in "1\\2")"},
+      {true, "b\\", R"(Nat::fromDecimal: 'b' is not a decimal digit in "b\\")"},
+      // The 40 bytes shown count bytes of the input, each escape shown whole before the cut.
+      {true, ones + "\"\"9",
+       R"(Nat::fromDecimal: '\"' is not a decimal digit in ")" + ones + R"(\"\"...")"},
+      {true, ones + "1\x1b\n",
+       R"(Nat::fromDecimal: '\x1b' is not a decimal digit in ")" + ones + R"(1\x1b...")"},
+  };
+  for (const ParseErrorCase& c : cases) {
+    // what() read as a C string: the message compares whole only when no NUL cut it short.
+    const std::string message = parseErrorMessage(c.natural, c.text);
+    EXPECT_EQ(message, c.message);
+    for (char byte : message) {
+      const auto code = static_cast<unsigned char>(byte);
+      EXPECT_TRUE(code >= 0x20 && code != 0x7f) << message;
+    }
   }
 }
 

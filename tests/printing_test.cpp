@@ -9,7 +9,7 @@
 
 #include <QZBrastovin/core/Doc.hpp>
 #include <QZBrastovin/core/Repr.hpp>
-#include "core/DocDetail.hpp"
+#include "core/testing/ReferenceCounts.hpp"
 #include "tests/SmallStack.hpp"
 
 namespace core = QZBrastovin::core;
@@ -523,7 +523,7 @@ TEST(Printing, CopiesMovesAndSelfAssignmentKeepTheDocument) {
 // Counts that reach 2^31 stay high for good, so that no number of handles wraps one to zero;
 // the printers' fixed pieces are not counted at all.
 TEST(Printing, ReferenceCountsStickAtTheCeilingInsteadOfWrapping) {
-  namespace D = core::detail;
+  namespace D = core::testing;
   constexpr std::uint32_t kCeiling = std::uint32_t{1} << 31;
   for (std::uint32_t start : {kCeiling - 1, kCeiling, ~std::uint32_t{0} - 1}) {
     Doc doc = Doc::group(Doc::text("ab") + Doc::line() + Doc::text("c"));

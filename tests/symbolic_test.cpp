@@ -9,18 +9,12 @@
 #include <vector>
 
 #include <QZBrastovin/QZBrastovin.hpp>
+#include "core/testing/ReferenceCounts.hpp"
 #include "tests/PeakHeap.hpp"
 #include "tests/SmallStack.hpp"
 #include "tests/TestText.hpp"
 
 namespace core = QZBrastovin::core;
-
-// Test-only hooks defined with the expression nodes: the root's reference count, and a way to
-// set it so that a count near the ceiling is reached without billions of copies.
-namespace QZBrastovin::Foundation::Symbolic::detail {
-std::uint32_t referenceCount(const Expr& e) noexcept;
-void setReferenceCount(const Expr& e, std::uint32_t count) noexcept;
-}  // namespace QZBrastovin::Foundation::Symbolic::detail
 
 namespace {
 
@@ -188,7 +182,7 @@ TEST_F(SymbolicTest, AssigningASubTreeOfItselfKeepsTheSubTree) {
 
 // Counts that reach 2^31 stay high for good, so that no number of handles wraps one to zero.
 TEST_F(SymbolicTest, ReferenceCountsStickAtTheCeilingInsteadOfWrapping) {
-  namespace D = S::detail;
+  namespace D = core::testing;
   constexpr std::uint32_t kCeiling = std::uint32_t{1} << 31;
   for (std::uint32_t start : {kCeiling - 1, kCeiling, ~std::uint32_t{0} - 1}) {
     Expr e = add(s("x"), c(1));

@@ -5,6 +5,7 @@ bool initialised = false;
 }  // namespace
 
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_NavierStokes(bool builtin) {
-  return QZBrastovin::core::initializeModule(
-      initialised, builtin, "QZBrastovin.Derived.NavierStokes", {initialize_core}, [] {});
+  return QZBrastovin::core::initializeModule(initialised, builtin,
+                                             "QZBrastovin.Derived.NavierStokes",
+                                             {initialize_QZBrastovin_core}, [] {});
 }

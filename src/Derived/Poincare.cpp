@@ -6,5 +6,5 @@ bool initialised = false;
 
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_Poincare(bool builtin) {
   return QZBrastovin::core::initializeModule(initialised, builtin, "QZBrastovin.Derived.Poincare",
-                                             {initialize_core}, [] {});
+                                             {initialize_QZBrastovin_core}, [] {});
 }

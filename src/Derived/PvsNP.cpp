@@ -6,5 +6,5 @@ bool initialised = false;
 
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_PvsNP(bool builtin) {
   return QZBrastovin::core::initializeModule(initialised, builtin, "QZBrastovin.Derived.PvsNP",
-                                             {initialize_core}, [] {});
+                                             {initialize_QZBrastovin_core}, [] {});
 }

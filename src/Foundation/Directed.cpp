@@ -117,6 +117,7 @@ bool initialised = false;
 // The printers' fixed texts are compile-time literals and the six instances are plain
 // functions, so nothing is left to build at start-up; the module builds no value of its types.
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Directed(bool builtin) {
-  return QZBrastovin::core::initializeModule(
-      initialised, builtin, "QZBrastovin.Foundation.Directed", {initialize_core}, [] {});
+  return QZBrastovin::core::initializeModule(initialised, builtin,
+                                             "QZBrastovin.Foundation.Directed",
+                                             {initialize_QZBrastovin_core}, [] {});
 }

@@ -45,5 +45,5 @@ bool initialised = false;
 // module has no constant that needs building.
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Exact(bool builtin) {
   return QZBrastovin::core::initializeModule(initialised, builtin, "QZBrastovin.Foundation.Exact",
-                                             {initialize_core}, [] {});
+                                             {initialize_QZBrastovin_core}, [] {});
 }

@@ -33,5 +33,5 @@ QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_HighPrecision
   // The printer and the equality are plain functions, so nothing is left to build here.
   return QZBrastovin::core::initializeModule(
       initialised, builtin, "QZBrastovin.Foundation.HighPrecision",
-      {initialize_core, initialize_QZBrastovin_Precision}, [] {});
+      {initialize_QZBrastovin_core, initialize_QZBrastovin_Precision}, [] {});
 }

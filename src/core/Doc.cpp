@@ -12,30 +12,10 @@
 #include <vector>
 
 #include "DocDetail.hpp"
+#include "DocNode.hpp"
 #include "ReferenceCount.hpp"
 
 namespace QZBrastovin::core {
-
-// Every node is one allocation of the exact size its kind needs, counted by an intrusive
-// reference count. Nodes carry measures, computed once when they are built, so that the
-// renderer answers each fit test in constant time instead of scanning the document again:
-//   flat    - columns of the whole node laid out flat (every kind);
-//   lead    - columns before its first breakable space (all of it when it has none);
-//   leadOwn - columns before its first breakable space that lies in no group inside the node,
-//             the groups inside counted flat (all of it when there is none).
-// A text's lead and leadOwn are its flat columns, so texts do not store them. Sums saturate, so a
-// document shared into an astronomically wide tree cannot overflow.
-struct Doc::Node {
-  enum class Kind : std::uint8_t { TextPiece, Append, Nest, Line, Group, Fill };
-
-  std::atomic<std::uint32_t> references;
-  Kind kind;
-  bool hasLine;     // some breakable space inside
-  bool hasOwnLine;  // some breakable space inside that lies in no inner group
-  bool permanent;   // kept for the whole process and never counted
-  // Once the node is released, the link of the release worklist instead.
-  std::uint64_t flat;
-};
 
 namespace {
 
@@ -161,7 +141,7 @@ void releaseDead(Node* dead) noexcept {
       case Kind::Fill:
         drop(asInner(*node).inner);
         break;
-      case Kind::TextPiece:
+      case Kind::Literal:
       case Kind::Line:
         break;
     }
@@ -184,7 +164,7 @@ void initHeader(Node* node, Kind kind, bool hasLine, bool hasOwnLine, std::uint6
 
 Node* makeText(std::string_view text) {
   TextNode* node = allocate<TextNode>(text.size());
-  initHeader(node, Kind::TextPiece, false, false, columns(text));
+  initHeader(node, Kind::Literal, false, false, columns(text));
   node->size = text.size();
   std::memcpy(reinterpret_cast<char*>(node + 1), text.data(), text.size());
   return node;
@@ -270,20 +250,6 @@ void keepForever(const Doc& doc) noexcept {
   } else {
     makeSticky(node->references);
   }
-}
-
-bool keptForever(const Doc& doc) noexcept {
-  const Node* node = doc.node();
-  return node != nullptr &&
-         (node->permanent || node->references.load(std::memory_order_relaxed) >= kCountCeiling);
-}
-
-std::uint32_t referenceCount(const Doc& doc) noexcept {
-  return doc.node()->references.load(std::memory_order_relaxed);
-}
-
-void setReferenceCount(const Doc& doc, std::uint32_t count) noexcept {
-  const_cast<Node*>(doc.node())->references.store(count, std::memory_order_relaxed);
 }
 
 }  // namespace detail
@@ -408,7 +374,7 @@ class Renderer {
         return;
       }
       switch (node->kind) {
-        case Kind::TextPiece:
+        case Kind::Literal:
           writeText(*node);
           return;
         case Kind::Append: {
@@ -480,7 +446,7 @@ class Renderer {
     const Node* node = root;
     for (;;) {
       switch (node->kind) {
-        case Kind::TextPiece:
+        case Kind::Literal:
           writeText(*node);
           break;
         case Kind::Line:

@@ -41,7 +41,7 @@ void recordConstruction(std::string_view module) {
 
 }  // namespace QZBrastovin::core
 
-QZBrastovin::core::Outcome<void> initialize_core(bool builtin) {
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_core(bool builtin) {
   using namespace QZBrastovin::core;
   if (coreInitialised) return Outcome<void>::success();
   coreInitialised = true;

@@ -45,21 +45,23 @@ std::size_t characterLength(std::string_view text) noexcept {
   return length;
 }
 
-// Appends the character at the start of a non-empty text, or its first byte as \xNN when no
-// well-formed character starts there, so that a message stays valid UTF-8. Returns the number
-// of bytes taken.
+// Appends the character at the start of a non-empty text as the text printer shows it between
+// quotes, or its first byte as \xNN when no well-formed character starts there, so that a
+// message stays valid UTF-8, whole (no NUL cuts what() short) and free of control characters.
+// Returns the number of bytes taken.
 std::size_t appendCharacter(std::string& out, std::string_view text) {
   const std::size_t length = characterLength(text);
-  if (length != 0) {
-    out.append(text.substr(0, length));
-    return length;
+  if (length == 0) {
+    appendByteEscape(out, static_cast<unsigned char>(text[0]));
+    return 1;
   }
-  appendByteEscape(out, static_cast<unsigned char>(text[0]));
-  return 1;
+  for (char byte : text.substr(0, length)) appendQuotedByte(out, byte);
+  return length;
 }
 
-// Quotes the offending text in an error message, shortened to whole characters of its first
-// bytes so a huge input stays readable.
+// Quotes the offending text in an error message, shortened to the whole characters among its
+// first 40 bytes so a huge input stays readable. The cut counts bytes of the input, not of the
+// message, and falls between characters, so it never splits a character or its escape.
 std::string quoted(std::string_view text) {
   constexpr std::size_t kShown = 40;
   std::string result = "\"";

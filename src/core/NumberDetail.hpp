@@ -83,7 +83,8 @@ inline bool magnitudeFitsWord(mpz_srcptr value) noexcept {
 
 // Reads a non-empty run of decimal digits: into `word` when the value is below 2^64 (returns
 // true), otherwise into `big` (returns false). Throws std::invalid_argument, naming `what`,
-// on empty text or any character that is not a digit.
+// on empty text or any character that is not a digit; the message quotes that character and
+// `wholeText` with the text printer's escapes.
 bool parseDigits(std::string_view digits, std::string_view what, std::string_view wholeText,
                  std::uint64_t& word, Mpz& big);
 

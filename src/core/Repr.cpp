@@ -77,30 +77,7 @@ Text quoted(std::string_view text) {
   Text out;
   out.reserve(text.size() + 2);
   out += '"';
-  for (char ch : text) {
-    auto code = static_cast<unsigned char>(ch);
-    switch (code) {
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '"':
-        out += "\\\"";
-        break;
-      default:
-        // Bytes of 128 and up belong to characters beyond ASCII and are never escaped.
-        if (code < 0x20 || code == 0x7f) {
-          detail::appendByteEscape(out, code);
-        } else {
-          out += ch;
-        }
-    }
-  }
+  for (char ch : text) detail::appendQuotedByte(out, ch);
   out += '"';
   return out;
 }

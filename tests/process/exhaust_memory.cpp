@@ -16,7 +16,8 @@ namespace {
 bool initialised = false;
 
 core::Outcome<void> initializeExhaustMemory(bool builtin) {
-  return core::initializeModule(initialised, builtin, "ExhaustMemory", {initialize_core}, [] {});
+  return core::initializeModule(initialised, builtin, "ExhaustMemory",
+                                {initialize_QZBrastovin_core}, [] {});
 }
 
 // Blocks stay reachable from a global so that no allocation can be left out.

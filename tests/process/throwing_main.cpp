@@ -15,7 +15,8 @@ namespace {
 bool initialised = false;
 
 core::Outcome<void> initializeThrowingMain(bool builtin) {
-  return core::initializeModule(initialised, builtin, "ThrowingMain", {initialize_core}, [] {});
+  return core::initializeModule(initialised, builtin, "ThrowingMain", {initialize_QZBrastovin_core},
+                                [] {});
 }
 
 core::Outcome<std::uint32_t> writeThenThrow() {

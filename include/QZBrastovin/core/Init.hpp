@@ -12,7 +12,7 @@
 
 // The core facilities' initialiser: the first import of every module. Does its work on the
 // first call only; every later call answers success at once.
-QZBrastovin::core::Outcome<void> initialize_core(bool builtin);
+QZBrastovin::core::Outcome<void> initialize_QZBrastovin_core(bool builtin);
 
 namespace QZBrastovin::core {
 
