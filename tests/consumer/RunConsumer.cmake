@@ -2,7 +2,7 @@
 #   cmake -DROUTE=find_package|add_subdirectory|shared -DSOURCE_DIR=<project>
 #         -DBUILD_DIR=<built tree> -DCONFIG=<configuration> -DCORVENDA=<program>
 #         -DOSTRELLE=<program> -DWORK_DIR=<scratch> -DGENERATOR=<generator>
-#         -DCXX_COMPILER=<compiler> -DJOBS=<n> [-DSANITIZE=ON] [-DTSAN=ON]
+#         -DCXX_COMPILER=<compiler> -DNM=<nm> -DJOBS=<n> [-DSANITIZE=ON] [-DTSAN=ON]
 #         -P RunConsumer.cmake
 # find_package installs the already-built tree into a scratch prefix first; shared builds the
 # project anew as a shared library with its programs, installs that, and then goes on as
@@ -29,12 +29,22 @@ function(expect_output expected)
   endif()
 endfunction()
 
-# The installed files of the library, relative to the prefix, must match the pattern.
+# The installed files of the library, relative to the prefix, must match the pattern. The last
+# one, the library itself, must define no test-only hook.
 function(expect_installed_library prefix pattern)
   file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${prefix} ${prefix}/lib*/libqzbrastovin*)
   list(SORT files)
   if(NOT files MATCHES "${pattern}")
     message(FATAL_ERROR "installed library files: ${files}")
+  endif()
+  list(GET files -1 library)
+  set(dynamic)
+  if(library MATCHES "\\.so")
+    set(dynamic --dynamic)
+  endif()
+  run(${NM} --demangle --defined-only ${dynamic} ${prefix}/${library})
+  if(output MATCHES "(setReferenceCount|referenceCount|keptForever)\\(")
+    message(FATAL_ERROR "${library} defines a test-only hook: ${CMAKE_MATCH_0}")
   endif()
 endfunction()
 

@@ -1,6 +1,6 @@
 // A program outside the project: the umbrella header and the one library target suffice. It
 // has a core/Text.hpp of its own first on its include path and a namespace core of its own,
-// which the library must neither pick up nor collide with.
+// which the library must neither pick up nor collide with, and a global initialize_core.
 #include <cstdio>
 #include <string>
 
@@ -14,8 +14,13 @@ std::string describe(const QZBrastovin::core::Nat& n) {
 }
 }  // namespace core
 
+// A global name of the host's own that a library of unprefixed names could also declare.
+int initialize_core(bool builtin) {
+  return builtin ? 1 : 0;
+}
+
 int main() {
-  if (!initialize_QZBrastovin(true).ok()) return 1;
+  if (!initialize_QZBrastovin(true).ok() || initialize_core(true) != 1) return 1;
   namespace P = QZBrastovin::Precision;
   using QZBrastovin::core::Nat;
   std::string product;
