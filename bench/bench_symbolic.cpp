@@ -3,10 +3,15 @@
 // 10^4, 10^5 and 10^6 nodes. Linear work shows as a constant time per node across sizes;
 // the fitted complexity is reported as O(N) with its coefficient. Also the equality of two
 // wide shared DAGs built apart, with the peak heap it takes next to the heap of its inputs.
+// And long leaves met at every level: equality against a tree holding an equal copy of the
+// leaf, and the derivative by the leaf's own name, each against a baseline timed in the same
+// iteration.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <QZBrastovin/QZBrastovin.hpp>
@@ -204,6 +209,93 @@ void BM_SharedDagBuildAndDestroy(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SharedDagBuildAndDestroy)->Args({300, 300})->Unit(benchmark::kMillisecond);
+
+// add (... (add leaf leaf) ...) leaf with `sums` sums, every level holding the one leaf node.
+Expr sumsOver(const Expr& leaf, std::int64_t sums) {
+  Expr e = leaf;
+  for (std::int64_t i = 0; i < sums; ++i) e = Expr::add(std::move(e), leaf);
+  return e;
+}
+
+constexpr std::int64_t kSums = 100'000;
+const std::string kLongName(std::size_t{1} << 20, 'n');  // 1 MB
+const std::string kLongDigits(1'000'000, '7');
+
+// Each call builds a new leaf: equal to the last one, but with its own name or number.
+Expr longSymbol() {
+  return Expr::symbol(kLongName);
+}
+Expr longConstant() {
+  return Expr::constant(core::Int::fromDecimal(kLongDigits));
+}
+
+// Times `measured` and then `baseline` in every iteration. The reported time is the measured
+// one, the counter `ratio` its total over the baseline's; `peak_heap_bytes` and
+// `baseline_peak_heap_bytes` are the heap bytes each call adds at its peak.
+template <class Measured, class Baseline>
+void againstBaseline(benchmark::State& state, Measured measured, Baseline baseline) {
+  using Clock = std::chrono::steady_clock;
+  const auto timedWithPeak = [](auto&& call, double& peakBytes) {
+    const std::size_t live = peak_heap::restartPeak();
+    const auto start = Clock::now();
+    call();
+    const Clock::duration elapsed = Clock::now() - start;
+    peakBytes = static_cast<double>(peak_heap::peakAbove(live));
+    return std::chrono::duration<double>(elapsed).count();
+  };
+  double measuredSeconds = 0;
+  double baselineSeconds = 0;
+  double peakBytes = 0;
+  double baselinePeakBytes = 0;
+  for (auto _ : state) {
+    const double seconds = timedWithPeak(measured, peakBytes);
+    baselineSeconds += timedWithPeak(baseline, baselinePeakBytes);
+    measuredSeconds += seconds;
+    state.SetIterationTime(seconds);
+  }
+  state.counters["ratio"] = measuredSeconds / baselineSeconds;
+  state.counters["peak_heap_bytes"] = peakBytes;
+  state.counters["baseline_peak_heap_bytes"] = baselinePeakBytes;
+}
+
+// Sums over one long leaf against the same sums over an equal copy of it; the baseline compares
+// with sums over the very same leaf node, whose pairs are equal without looking inside.
+template <Expr (*Leaf)()>
+void BM_EqualityOverACopiedLongLeaf(benchmark::State& state) {
+  init();
+  const Expr leaf = Leaf();
+  const Expr a = sumsOver(leaf, kSums);
+  const Expr overCopy = sumsOver(Leaf(), kSums);
+  const Expr overSameLeaf = sumsOver(leaf, kSums);
+  const auto compare = [&state, &a](const Expr& b) {
+    const bool equal = S::instBEqExpr(a, b);
+    if (!equal) state.SkipWithError("the sums compared unequal");
+    benchmark::DoNotOptimize(equal);
+  };
+  againstBaseline(
+      state, [&] { compare(overCopy); }, [&] { compare(overSameLeaf); });
+}
+BENCHMARK(BM_EqualityOverACopiedLongLeaf<longSymbol>)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EqualityOverACopiedLongLeaf<longConstant>)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Sums over one long symbol, differentiated by its name (a text of its own); the baseline
+// differentiates by x, which no leaf's length matches.
+void BM_DerivativeByALongName(benchmark::State& state) {
+  init();
+  const Expr e = sumsOver(longSymbol(), kSums);
+  const std::string variable = kLongName;
+  const auto differentiate = [&e](const std::string& name) {
+    Expr d = S::derivative(name, e);  // built and destroyed in every call
+    benchmark::DoNotOptimize(d);
+  };
+  againstBaseline(
+      state, [&] { differentiate(variable); }, [&] { differentiate("x"); });
+}
+BENCHMARK(BM_DerivativeByALongName)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10'000)

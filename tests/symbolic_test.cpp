@@ -592,6 +592,114 @@ TEST_F(SymbolicTest, ANodeTakenEqualToOnePartnerIsStillComparedWithAnother) {
   }
 }
 
+// Leaves built apart from one text: the original, two equal copies (separate nodes holding
+// separate texts or numbers), one differing only in its last character and one a character
+// longer. Each is a single node, shared by every tree built over it.
+struct LeafFamily {
+  std::string what;
+  Expr original, copy, otherCopy, lastDiffers, longer;
+};
+
+LeafFamily leafFamily(std::string what, const std::string& text,
+                      const std::function<Expr(const std::string&)>& make) {
+  std::string last = text;
+  last.back() = last.back() == '9' ? '8' : static_cast<char>(last.back() + 1);
+  return {std::move(what), make(text), make(text), make(text), make(last), make(text + "7")};
+}
+
+std::vector<LeafFamily> leafFamilies() {
+  const auto symbol = [](const std::string& name) { return Expr::symbol(name); };
+  const auto constant = [](const std::string& digits) {
+    return Expr::constant(Int::fromDecimal(digits));
+  };
+  // `count` nonzero digits after `text`.
+  const auto digits = [](std::string text, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('1' + i % 9);
+    return text;
+  };
+  return {leafFamily("3-byte name", "abc", symbol),
+          leafFamily("1024-byte name", std::string(1024, 'n'), symbol),
+          leafFamily("100000-byte name", std::string(100'000, 'n'), symbol),
+          leafFamily("20 digits", digits("", 20), constant),
+          leafFamily("-5000 digits", digits("-", 5000), constant),
+          leafFamily("50000 digits", digits("", 50'000), constant)};
+}
+
+// add (... (add l0 l1) ...) ln over the given leaves, innermost first.
+Expr sumOf(const std::vector<Expr>& leaves) {
+  Expr e = leaves.front();
+  for (std::size_t i = 1; i < leaves.size(); ++i) e = add(e, leaves[i]);
+  return e;
+}
+
+constexpr std::size_t kOccurrences = 300;
+
+// kOccurrences leaves, `first` innermost, `last` outermost and `rest` in turn in between.
+std::vector<Expr> occurrences(const Expr& first, std::vector<Expr> rest, const Expr& last) {
+  std::vector<Expr> leaves{first};
+  for (std::size_t i = 1; i + 1 < kOccurrences; ++i) leaves.push_back(rest[i % rest.size()]);
+  leaves.push_back(last);
+  return leaves;
+}
+
+TEST_F(SymbolicTest, SumsOverSharedLeavesCompareAsTheirLeaves) {
+  for (const LeafFamily& f : leafFamilies()) {
+    SCOPED_TRACE(f.what);
+    const Expr& o = f.original;
+    const Expr overOriginal = sumOf(occurrences(o, {o}, o));
+    const std::vector<std::tuple<const char*, Expr, Expr, bool>> cases = {
+        {"same leaf", overOriginal, sumOf(occurrences(o, {o}, o)), true},
+        {"copy", overOriginal, sumOf(occurrences(f.copy, {f.copy}, f.copy)), true},
+        {"two copies in turn", overOriginal,
+         sumOf(occurrences(f.copy, {f.copy, f.otherCopy}, f.otherCopy)), true},
+        {"last character", overOriginal,
+         sumOf(occurrences(f.lastDiffers, {f.lastDiffers}, f.lastDiffers)), false},
+        {"longer", overOriginal, sumOf(occurrences(f.longer, {f.longer}, f.longer)), false},
+        {"innermost differs", overOriginal, sumOf(occurrences(f.lastDiffers, {f.copy}, f.copy)),
+         false},
+        {"outermost differs", overOriginal, sumOf(occurrences(f.copy, {f.copy}, f.lastDiffers)),
+         false},
+        // The original, taken equal to the copy, still meets the leaf that differs.
+        {"in turn with one that differs", sumOf(occurrences(o, {o, o}, o)),
+         sumOf(occurrences(f.copy, {f.copy, f.lastDiffers}, f.copy)), false},
+        {"both sides in turn", sumOf(occurrences(o, {o, f.lastDiffers}, o)),
+         sumOf(occurrences(f.copy, {f.copy, f.lastDiffers}, f.otherCopy)), true},
+    };
+    for (const auto& [what, a, b, equal] : cases) {
+      EXPECT_EQ(S::instBEqExpr(a, b), equal) << what;
+      EXPECT_EQ(S::instBEqExpr(b, a), equal) << what;
+    }
+    // A leaf met with itself is equal without looking inside and without being remembered:
+    // below the roots, which the table shares, no node of the sums is shared but the leaf, and
+    // the walk takes no more than its own stack.
+    const Expr& overSameLeaf = std::get<2>(cases.front());
+    const std::size_t live = peak_heap::restartPeak();
+    EXPECT_TRUE(S::instBEqExpr(overOriginal.left(), overSameLeaf.left()));
+    EXPECT_LT(peak_heap::peakAbove(live), 256U);
+  }
+}
+
+TEST_F(SymbolicTest, DerivativeByALongNameTellsLeavesThatDifferOnlyAtTheEnd) {
+  for (const LeafFamily& f : leafFamilies()) {
+    if (f.original.kind() != Expr::Kind::symbol) continue;
+    SCOPED_TRACE(f.what);
+    const std::vector<Expr> leaves = occurrences(
+        f.lastDiffers, {f.copy, f.lastDiffers, f.longer, c(5), f.otherCopy}, f.original);
+    const Expr e = sumOf(leaves);
+    for (const std::string& variable : {f.original.symbolName(), f.lastDiffers.symbolName(),
+                                        f.longer.symbolName(), std::string("x")}) {
+      std::vector<Expr> derivatives;
+      for (const Expr& leaf : leaves) {
+        const bool isVariable = leaf.kind() == Expr::Kind::symbol && leaf.symbolName() == variable;
+        derivatives.push_back(c(isVariable ? 1 : 0));
+      }
+      const std::string copy = variable;  // not the leaf's own text
+      EXPECT_TRUE(S::instBEqExpr(S::derivative(copy, e), sumOf(derivatives)))
+          << "variable of " << variable.size() << " bytes";
+    }
+  }
+}
+
 // The straightforward recursive printer, as a reference at depths recursion handles.
 core::Doc referencePrint(const Expr& e, const Nat& precedence) {
   const Nat& arg = core::argumentPrecedence();

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -195,11 +196,42 @@ core::Doc printLeaf(const Expr& leaf, const core::Nat& precedence) {
   return core::reprConstructor(name, {core::reprText(leaf.symbolName())}, precedence);
 }
 
-// Whether a constant or a symbol equals an expression of any kind.
-bool leafEquals(const Expr& leaf, const Expr& other) {
+// Names from this many bytes on take long enough to compare that a shared leaf holding one is
+// remembered per call, as shared inner nodes are; shorter names are compared every time, which
+// costs less than a look-up.
+constexpr std::size_t kLongNameBytes = 1024;
+
+// Whether a constant or a symbol equals an expression of any kind. A pair whose contents are
+// slow to compare, long names of one length or two numbers beyond a word (whose size is not at
+// hand), is first offered to `knownEqual`, which answers whether it is already known equal.
+// Names of different lengths, and numbers of different sizes, differ at once. Always inlined:
+// the walk calls it for every leaf pair, and a call costs more than comparing short leaves.
+template <class KnownEqual>
+[[gnu::always_inline]] inline bool leafEquals(const Expr& leaf, const Expr& other,
+                                              KnownEqual knownEqual) {
   if (leaf.kind() != other.kind()) return false;
-  if (leaf.kind() == Expr::Kind::constant) return leaf.constantValue() == other.constantValue();
-  return core::equalTexts(leaf.symbolName(), other.symbolName());
+  if (leaf.kind() == Expr::Kind::constant) {
+    const core::Int& value = leaf.constantValue();
+    const core::Int& otherValue = other.constantValue();
+    if (!value.fitsWord() && !otherValue.fitsWord()) [[unlikely]] {
+      if (knownEqual()) return true;
+    }
+    return value == otherValue;
+  }
+  const core::Text& name = leaf.symbolName();
+  const core::Text& otherName = other.symbolName();
+  if (name.size() != otherName.size()) return false;
+  if (name.size() >= kLongNameBytes) [[unlikely]] {
+    if (knownEqual()) return true;
+  }
+  return std::memcmp(name.data(), otherName.data(), name.size()) == 0;
+}
+
+// Whether differentiating a leaf by `variable` compares a long name with it.
+bool slowToDifferentiate(const core::Text& variable, const Expr& leaf) {
+  if (leaf.kind() != Expr::Kind::symbol) return false;
+  const std::size_t size = leaf.symbolName().size();
+  return size >= kLongNameBytes && size == variable.size();
 }
 
 Expr differentiateLeaf(const core::Text& variable, const Expr& leaf) {
@@ -358,6 +390,10 @@ class NodeClasses {
 // which they agree, all nodes of a class stand for equal trees. Every merge joins two
 // classes, so shared sub-trees cost about their nodes, not their pairs nor their unfolded
 // size. Pairs of unshared nodes never touch the classes.
+// Leaf pairs whose contents are slow to compare (long names, big numbers) join the classes in
+// the same way, so that a shared long leaf met against an equal copy at every occurrence costs
+// one comparison of its contents, not one per occurrence. Other leaf pairs are compared on the
+// spot, which costs less than a look-up.
 bool instBEqExpr(const Expr& a, const Expr& b) {
   std::vector<std::pair<const Expr*, const Expr*>> pending{{&a, &b}};
   NodeClasses classes;
@@ -367,13 +403,16 @@ bool instBEqExpr(const Expr& a, const Expr& b) {
     if (!xNode->shared() && !yNode->shared()) return true;
     return classes.merge(xNode, yNode);
   };
+  auto leavesEqual = [&toCompare](const Expr& x, const Expr& y) {
+    return leafEquals(x, y, [&] { return x.sharesNodeWith(y) || !toCompare(x, y); });
+  };
   while (!pending.empty()) {
     auto [x, y] = pending.back();
     pending.pop_back();
     while (x != nullptr) {
       if (x->sharesNodeWith(*y)) break;
       if (isLeaf(*x)) {
-        if (!leafEquals(*x, *y)) return false;
+        if (!leavesEqual(*x, *y)) return false;
         break;
       }
       if (x->kind() != y->kind()) return false;
@@ -385,7 +424,7 @@ bool instBEqExpr(const Expr& a, const Expr& b) {
         const Expr& xi = operand(*x, i);
         const Expr& yi = operand(*y, i);
         if (isLeaf(xi)) {
-          if (!leafEquals(xi, yi)) return false;
+          if (!leavesEqual(xi, yi)) return false;
         } else if (nextX == nullptr) {
           nextX = &xi;
           nextY = &yi;
@@ -408,7 +447,8 @@ bool instBEqExpr(const Expr& a, const Expr& b) {
 // again, so shared sub-trees are differentiated once and their derivatives shared alike.
 // Whether an operand is shared is read before this walk adds references of its own to it
 // (the input operands that the rules repeat), so a tree that shares nothing remembers
-// nothing.
+// nothing. A shared symbol whose name is slow to compare with the variable is remembered in
+// the same way, so that a long name met at every level is compared once.
 Expr derivative(const core::Text& variable, const Expr& e) {
   if (isLeaf(e)) return differentiateLeaf(variable, e);
   if (e.kind() == Expr::Kind::power && e.exponent().isZero()) return zeroLeaf();
@@ -420,19 +460,29 @@ Expr derivative(const core::Text& variable, const Expr& e) {
   std::vector<Frame> frames{{&e, 0, NodeAccess::node(e)->shared()}};
   std::vector<Expr> results;
   std::unordered_map<const Expr::Node*, Expr> remembered;
-  // Leaves and zero powers give their result at once; a remembered node gives its earlier
-  // result; every other operand gets a frame. `shared` is read by the caller beforehand.
+  // Zero powers give their result at once; a remembered node gives its earlier result; leaves
+  // give theirs at once too, remembered when slow to find; every other operand gets a frame.
+  // `shared` is read by the caller beforehand.
   auto differentiate = [&](const Expr& operand, bool shared) {
-    if (isLeaf(operand)) {
-      results.push_back(differentiateLeaf(variable, operand));
-    } else if (operand.kind() == Expr::Kind::power && operand.exponent().isZero()) {
+    if (operand.kind() == Expr::Kind::power && operand.exponent().isZero()) {
       results.push_back(zeroLeaf());  // the base is not examined
-    } else if (auto found = shared ? remembered.find(NodeAccess::node(operand)) : remembered.end();
-               found != remembered.end()) {
-      results.push_back(found->second);
-    } else {
-      frames.push_back({&operand, 0, shared});
+      return;
     }
+    const bool leaf = isLeaf(operand);
+    const bool remember = shared && (!leaf || slowToDifferentiate(variable, operand));
+    if (remember) {
+      if (auto found = remembered.find(NodeAccess::node(operand)); found != remembered.end()) {
+        results.push_back(found->second);
+        return;
+      }
+    }
+    if (!leaf) {
+      frames.push_back({&operand, 0, remember});
+      return;
+    }
+    Expr result = differentiateLeaf(variable, operand);
+    if (remember) remembered.emplace(NodeAccess::node(operand), result);
+    results.push_back(std::move(result));
   };
   auto isShared = [](const Expr& operand) { return NodeAccess::node(operand)->shared(); };
   auto popResult = [&results] {
