@@ -105,8 +105,8 @@ if(plugin)
 endif()
 
 if(ROUTE STREQUAL "add_subdirectory")
-  file(GLOB_RECURSE programs ${build}/qzbrastovin/corvenda ${build}/qzbrastovin/*/corvenda
-       ${build}/qzbrastovin/ostrelle ${build}/qzbrastovin/*/ostrelle)
+  # A recursive glob finds them in any configuration's folder below.
+  file(GLOB_RECURSE programs ${build}/qzbrastovin/corvenda ${build}/qzbrastovin/ostrelle)
   if(programs)
     message(FATAL_ERROR "a subproject build built the programs: ${programs}")
   endif()
