@@ -1,11 +1,17 @@
 // The fresh-process runner itself: a case it runs starts with nothing built, whatever the test
-// program's own process has built before, and a case that fails or never runs is reported.
+// program's own process has built before, and a case that fails or never runs is reported. The
+// child-process runner: what a forked child checks or answers reaches the test's result.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
 
 #include <string>
 #include <vector>
 
 #include <QZBrastovin/QZBrastovin.hpp>
+#include "tests/ChildProcess.hpp"
 #include "tests/FreshProcess.hpp"
 
 namespace core = QZBrastovin::core;
@@ -45,6 +51,30 @@ TEST(FreshProcess, CaseThatDoesNotExistIsNoPass) {
 
 TEST(FreshProcess, PassingCaseIsReportedAsPassed) {
   EXPECT_TRUE(fresh_process::runCase("FreshProcess.ProgramProcessBuildsTheEvidenceModules").passed);
+}
+
+// Each of these children records exactly one failure, which the parent must record too.
+TEST(ChildProcess, AnswerAndChecksOfTheChildReachTheParent) {
+  std::string answer;
+  EXPECT_NONFATAL_FAILURE(answer = child_process::run([](std::string& a) {
+                            a = "from the child";
+                            EXPECT_EQ(1 + 1, 3) << "the deliberate failure";
+                          }),
+                          "the deliberate failure");
+  EXPECT_EQ(answer, "from the child");
+  EXPECT_NONFATAL_FAILURE(child_process::run([](std::string&) {
+                            ASSERT_TRUE(false) << "the deliberate stop";
+                            ADD_FAILURE() << "not reached";
+                          }),
+                          "the deliberate stop");
+}
+
+TEST(ChildProcess, ChildThatDoesNotEndNormallyIsAFailure) {
+  EXPECT_NONFATAL_FAILURE(child_process::run([](std::string&) { std::abort(); }),
+                          "did not end normally");
+  EXPECT_NONFATAL_FAILURE(
+      child_process::run([](std::string&) { throw std::runtime_error("thrown on purpose"); }),
+      "thrown on purpose");
 }
 
 }  // namespace
