@@ -7,7 +7,7 @@ namespace core = QZBrastovin::core;
 
 namespace {
 
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 
 // A fixed statement: nothing here inspects or counts declarations.
 core::Constant<core::Text> statement("AxiomAudit.statement");
@@ -15,7 +15,7 @@ core::Constant<core::Text> statement("AxiomAudit.statement");
 }  // namespace
 
 core::Outcome<void> initialize_AxiomAudit(bool builtin) {
-  return core::initializeModule(initialised, builtin, "AxiomAudit",
+  return core::initializeModule(moduleState, builtin, "AxiomAudit",
                                 {initialize_QZBrastovin_core, initialize_QZBrastovin}, [] {
                                   statement.set(
                                       "Axiom audit declarations elaborated. Every one of the 21 "

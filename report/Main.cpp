@@ -7,7 +7,7 @@ namespace core = QZBrastovin::core;
 
 namespace {
 
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 
 // The report is fixed text; its last line is a literal, not read from the evidence record.
 core::Constant<core::Text> reportLines[] = {
@@ -21,7 +21,7 @@ core::Constant<core::Text> reportLines[] = {
 
 core::Outcome<void> initialize_Main(bool builtin) {
   return core::initializeModule(
-      initialised, builtin, "Main", {initialize_QZBrastovin_core, initialize_QZBrastovin}, [] {
+      moduleState, builtin, "Main", {initialize_QZBrastovin_core, initialize_QZBrastovin}, [] {
         reportLines[0].set("ORVANTIS QZ Brastovin Proof Trains v0.6.15");
         reportLines[1].set("Zorv 4.26.0 core-only source package loaded.");
         reportLines[2].set(

@@ -8,7 +8,7 @@ namespace QZBrastovin::CertificateFormulas {
 
 namespace {
 
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 core::Constant<core::List<FormulaRecord>> recordsSlot("QZBrastovin.CertificateFormulas.records");
 core::Constant<core::Nat> recordCountSlot("QZBrastovin.CertificateFormulas.recordCount");
 core::Constant<bool> sourceCompleteSlot("QZBrastovin.CertificateFormulas.sourceComplete");
@@ -118,7 +118,7 @@ QZBrastovin::core::Outcome<void> initialize_QZBrastovin_CertificateFormulas(bool
   // The printer and the equality are stateless functions over fixed labels, so the
   // constants to build are the table, its length and its completeness flag.
   return QZBrastovin::core::initializeModule(
-      self::initialised, builtin, "QZBrastovin.CertificateFormulas", {initialize_QZBrastovin_core},
+      self::moduleState, builtin, "QZBrastovin.CertificateFormulas", {initialize_QZBrastovin_core},
       [] {
         self::recordsSlot.set(self::buildRows());
         const QZBrastovin::core::List<self::FormulaRecord>& table = self::records();

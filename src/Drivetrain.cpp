@@ -6,7 +6,7 @@ namespace QZBrastovin {
 
 namespace {
 
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 core::Constant<Gate> buildGateSlot("QZBrastovin.buildGate");
 
 constexpr std::string_view kStandingNames[] = {
@@ -94,7 +94,7 @@ const Gate& buildGate() {
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Drivetrain(bool builtin) {
   // The printers and equalities are stateless functions; the one constant to build is the
   // all-criteria gate.
-  return QZBrastovin::core::initializeModule(QZBrastovin::initialised, builtin,
+  return QZBrastovin::core::initializeModule(QZBrastovin::moduleState, builtin,
                                              "QZBrastovin.Drivetrain",
                                              {initialize_QZBrastovin_core}, [] {
                                                QZBrastovin::buildGateSlot.set(QZBrastovin::Gate{

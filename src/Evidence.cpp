@@ -6,7 +6,7 @@
 namespace QZBrastovin::Evidence {
 
 namespace {
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 core::Constant<Evidence> packagedEvidenceSlot("QZBrastovin.Evidence.packagedEvidence");
 }  // namespace
 
@@ -53,7 +53,7 @@ const Evidence& packagedEvidence() {
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Evidence(bool builtin) {
   namespace self = QZBrastovin::Evidence;
   return QZBrastovin::core::initializeModule(
-      self::initialised, builtin, "QZBrastovin.Evidence",
+      self::moduleState, builtin, "QZBrastovin.Evidence",
       {initialize_QZBrastovin_core, initialize_QZBrastovin_Drivetrain}, [] {
         self::packagedEvidenceSlot.set(
             self::Evidence{"QZBrastovinProofs-0.6.15", true, true, true, true, true});

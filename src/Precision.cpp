@@ -649,13 +649,13 @@ const bool& fromNatZeroChecks() {
 }  // namespace QZBrastovin::Precision
 
 namespace {
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 }  // namespace
 
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Precision(bool builtin) {
   namespace P = QZBrastovin::Precision;
   return QZBrastovin::core::initializeModule(
-      initialised, builtin, "QZBrastovin.Precision", {initialize_QZBrastovin_core}, [] {
+      moduleState, builtin, "QZBrastovin.Precision", {initialize_QZBrastovin_core}, [] {
         P::limbBitsValue.set(QZBrastovin::core::Nat(32));
         P::limbBaseValue.set(QZBrastovin::core::Nat(std::uint64_t{1} << 32));
         // The printers and equalities are plain functions, so

@@ -1,13 +1,13 @@
 #include <QZBrastovin/QZBrastovin.hpp>
 
 namespace {
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 }  // namespace
 
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin(bool builtin) {
   // Precision stands ninth although HighPrecision has already imported it.
   return QZBrastovin::core::initializeModule(
-      initialised, builtin, "QZBrastovin",
+      moduleState, builtin, "QZBrastovin",
       {initialize_QZBrastovin_core, initialize_QZBrastovin_Foundation_Exact,
        initialize_QZBrastovin_Foundation_HighPrecision, initialize_QZBrastovin_Foundation_Symbolic,
        initialize_QZBrastovin_Foundation_Directed,

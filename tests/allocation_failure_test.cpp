@@ -1,7 +1,8 @@
 // Shared trees under failing allocations. This program replaces the global operator new so
 // that allocations can be made to fail from a chosen one on, and counts the blocks alive:
-// dropping a tree must allocate nothing, and a process-wide table whose first build fails
-// half-way must leave nothing behind and be built on a later call.
+// dropping a tree must allocate nothing, a process-wide table whose first build fails half-way
+// must leave nothing behind and be built on a later call, and so must the library's constants
+// when their first initialisation runs out of memory.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <QZBrastovin/QZBrastovin.hpp>
+#include "tests/ChildProcess.hpp"
 #include "tests/FreshProcess.hpp"
 #include "tests/SmallStack.hpp"
 
@@ -180,6 +182,34 @@ TEST(AllocationFailure, PrintedNamesAreBuiltAgainAfterAFailedFirstBuild) {
   }
   EXPECT_EQ(core::render(S::instReprExpr(x, 0)),
             "QZBrastovin.Foundation.Symbolic.Expr.symbol \"x\"");
+}
+
+// Every allocation of the library's first initialisation is made to fail in turn, each time in
+// a child of a process where nothing is built yet: the failure reaches the caller, and the next
+// call builds every module once, in order, with constants that read right.
+TEST(AllocationFailure, InitialisationAfterOneThatRanOutOfMemoryFinishesTheBuild) {
+  QZB_RUN_IN_FRESH_PROCESS();
+  long allowed = 0;
+  for (;; ++allowed) {
+    const std::string firstCall = child_process::run([allowed](std::string& answer) {
+      answer =
+          ranOutOfMemory(allowed, [] { (void)initialize_QZBrastovin(true); }) ? "failed" : "built";
+      ASSERT_TRUE(initialize_QZBrastovin(true).ok()) << "after " << allowed << " allocations";
+      const std::vector<std::string> log = core::constructionLog();
+      ASSERT_EQ(log.size(), 19u) << "after " << allowed << " allocations";
+      EXPECT_EQ(log.front(), "core");
+      EXPECT_EQ(log.back(), "QZBrastovin");
+      EXPECT_EQ(QZBrastovin::Precision::limbBase(), core::Nat(4294967296u));
+      EXPECT_TRUE(QZBrastovin::Precision::fromNatZeroChecks());
+      EXPECT_EQ(QZBrastovin::CertificateFormulas::records().size(), 16u);
+      EXPECT_EQ(QZBrastovin::CertificateFormulas::recordCount(), core::Nat(16));
+      EXPECT_TRUE(QZBrastovin::CertificateFormulas::sourceComplete());
+      EXPECT_EQ(QZBrastovin::Evidence::evidenceStanding(QZBrastovin::Evidence::packagedEvidence()),
+                QZBrastovin::Standing::COMPLETE);
+    });
+    if (firstCall != "failed") break;
+  }
+  EXPECT_GT(allowed, 20);  // the first calls did fail, at many points
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// Documents and expressions used from several threads at once. Threads hold parents that share
+// The library started from several threads at once, and documents and expressions used from
+// several threads at once. Threads hold parents that share
 // sub-documents and sub-expressions, and render, print, compare, differentiate and drop them at
 // the same time; the last thread to let a shared node go frees it while the others may just
 // have read it. Run under ThreadSanitizer (make tsan) this shows every such release ordered
 // after the other threads' reads; in every build it checks that the answers stay right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <latch>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include <QZBrastovin/QZBrastovin.hpp>
+#include "tests/FreshProcess.hpp"
 
 namespace core = QZBrastovin::core;
 
@@ -37,6 +40,45 @@ void runTogether(std::vector<std::function<void()>> jobs) {
     });
   }
   for (std::thread& thread : threads) thread.join();
+}
+
+// In a process where nothing is built yet, threads start the library at once, some through
+// the umbrella and some through a module below it first. Each must be answered only once the
+// constants it reaches are built, and read them at once; every module is built once.
+TEST(ConcurrencyOfInitialization, ThreadsStartTheLibraryAtOnceAndReadItsConstants) {
+  QZB_RUN_IN_FRESH_PROCESS();
+  const auto readEvidence = [] {
+    EXPECT_EQ(QZBrastovin::Evidence::evidenceStanding(QZBrastovin::Evidence::packagedEvidence()),
+              QZBrastovin::Standing::COMPLETE);
+    EXPECT_TRUE(QZBrastovin::buildGate().receipt);
+  };
+  const auto readLibrary = [&readEvidence] {
+    readEvidence();
+    EXPECT_EQ(QZBrastovin::Precision::limbBits(), core::Nat(32));
+    EXPECT_EQ(QZBrastovin::Precision::limbBase(), core::Nat(4294967296u));
+    EXPECT_TRUE(QZBrastovin::Precision::fromNatZeroChecks());
+    EXPECT_EQ(QZBrastovin::CertificateFormulas::recordCount(), core::Nat(16));
+    EXPECT_EQ(QZBrastovin::CertificateFormulas::records().size(), 16u);
+    EXPECT_TRUE(QZBrastovin::CertificateFormulas::sourceComplete());
+  };
+  std::vector<std::function<void()>> jobs;
+  for (int t = 0; t < 2 * kThreads; ++t) {
+    jobs.push_back([t, &readEvidence, &readLibrary] {
+      if (t % 2 == 1) {
+        ASSERT_TRUE(initialize_QZBrastovin_Evidence(true).ok());
+        readEvidence();
+      }
+      ASSERT_TRUE(initialize_QZBrastovin(true).ok());
+      readLibrary();
+    });
+  }
+  runTogether(std::move(jobs));
+
+  std::vector<std::string> built = core::constructionLog();
+  std::sort(built.begin(), built.end());
+  const auto repeated = std::adjacent_find(built.begin(), built.end());
+  EXPECT_EQ(repeated, built.end()) << *repeated << " was built twice";
+  EXPECT_EQ(built.size(), 19u);
 }
 
 Doc sharedGroup(int round) {

@@ -1,10 +1,10 @@
 #include <QZBrastovin/Derived/Poincare.hpp>
 
 namespace {
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 }  // namespace
 
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_Poincare(bool builtin) {
-  return QZBrastovin::core::initializeModule(initialised, builtin, "QZBrastovin.Derived.Poincare",
+  return QZBrastovin::core::initializeModule(moduleState, builtin, "QZBrastovin.Derived.Poincare",
                                              {initialize_QZBrastovin_core}, [] {});
 }

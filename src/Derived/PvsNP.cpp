@@ -1,10 +1,10 @@
 #include <QZBrastovin/Derived/PvsNP.hpp>
 
 namespace {
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 }  // namespace
 
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_PvsNP(bool builtin) {
-  return QZBrastovin::core::initializeModule(initialised, builtin, "QZBrastovin.Derived.PvsNP",
+  return QZBrastovin::core::initializeModule(moduleState, builtin, "QZBrastovin.Derived.PvsNP",
                                              {initialize_QZBrastovin_core}, [] {});
 }

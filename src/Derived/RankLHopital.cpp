@@ -1,11 +1,11 @@
 #include <QZBrastovin/Derived/RankLHopital.hpp>
 
 namespace {
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 }  // namespace
 
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_RankLHopital(bool builtin) {
-  return QZBrastovin::core::initializeModule(initialised, builtin,
+  return QZBrastovin::core::initializeModule(moduleState, builtin,
                                              "QZBrastovin.Derived.RankLHopital",
                                              {initialize_QZBrastovin_core}, [] {});
 }

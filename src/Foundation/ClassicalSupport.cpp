@@ -1,11 +1,11 @@
 #include <QZBrastovin/Foundation/ClassicalSupport.hpp>
 
 namespace {
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 }  // namespace
 
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_ClassicalSupport(bool builtin) {
-  return QZBrastovin::core::initializeModule(initialised, builtin,
+  return QZBrastovin::core::initializeModule(moduleState, builtin,
                                              "QZBrastovin.Foundation.ClassicalSupport",
                                              {initialize_QZBrastovin_core}, [] {});
 }

@@ -111,13 +111,13 @@ core::Nat Approach::ctorIdx(const Approach&) {
 }  // namespace QZBrastovin::Foundation::Directed
 
 namespace {
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 }  // namespace
 
 // The printers' fixed texts are compile-time literals and the six instances are plain
 // functions, so nothing is left to build at start-up; the module builds no value of its types.
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Directed(bool builtin) {
-  return QZBrastovin::core::initializeModule(initialised, builtin,
+  return QZBrastovin::core::initializeModule(moduleState, builtin,
                                              "QZBrastovin.Foundation.Directed",
                                              {initialize_QZBrastovin_core}, [] {});
 }

@@ -38,12 +38,12 @@ bool instBEqRationalRaw(const RationalRaw& a, const RationalRaw& b) {
 }  // namespace QZBrastovin::Foundation::Exact
 
 namespace {
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 }  // namespace
 
 // The printer's fixed texts are literals and the two instances are plain functions, so the
 // module has no constant that needs building.
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Exact(bool builtin) {
-  return QZBrastovin::core::initializeModule(initialised, builtin, "QZBrastovin.Foundation.Exact",
+  return QZBrastovin::core::initializeModule(moduleState, builtin, "QZBrastovin.Foundation.Exact",
                                              {initialize_QZBrastovin_core}, [] {});
 }

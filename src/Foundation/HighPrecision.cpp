@@ -26,12 +26,12 @@ bool instBEqRequired(const Required& a, const Required& b) {
 }  // namespace QZBrastovin::Foundation::HighPrecision
 
 namespace {
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 }  // namespace
 
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_HighPrecision(bool builtin) {
   // The printer and the equality are plain functions, so nothing is left to build here.
   return QZBrastovin::core::initializeModule(
-      initialised, builtin, "QZBrastovin.Foundation.HighPrecision",
+      moduleState, builtin, "QZBrastovin.Foundation.HighPrecision",
       {initialize_QZBrastovin_core, initialize_QZBrastovin_Precision}, [] {});
 }

@@ -560,7 +560,7 @@ bool derivativeSymbolSelfChecks(const core::Text& variable) {
 }  // namespace QZBrastovin::Foundation::Symbolic
 
 namespace {
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 }  // namespace
 
 // Built in this order: the printer's fixed texts (the printed names, compile-time literals),
@@ -572,7 +572,7 @@ QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Symbolic(bool
   using QZBrastovin::Foundation::Symbolic::Expr;
   using QZBrastovin::Foundation::Symbolic::NodeAccess;
   return QZBrastovin::core::initializeModule(
-      initialised, builtin, "QZBrastovin.Foundation.Symbolic", {initialize_QZBrastovin_core}, [] {
+      moduleState, builtin, "QZBrastovin.Foundation.Symbolic", {initialize_QZBrastovin_core}, [] {
         // Shared by every derivative: their counts are sticky.
         constantZero.set(Expr::constant(0));
         NodeAccess::keepForever(constantZero.get());

@@ -1,17 +1,16 @@
 #pragma once
-// Internal state of the core initialiser, reachable only through the test seam.
-#include <exception>
-#include <optional>
-
+// The one seam of the core initialiser: a check of its start-up that only test programs define.
 #include <QZBrastovin/core/Outcome.hpp>
 
 namespace QZBrastovin::core::detail {
 
-// A failure the core initialiser answers on its first call (set only by the test seam).
-std::optional<Error>& injectedCoreFailure();
-// An exception the core initialiser throws on its first call (set only by the test seam).
-std::exception_ptr& injectedCoreException();
-// The start-up flag the core initialiser received on its first call.
-std::optional<bool>& coreStartupFlag();
+// Called by each start-up of the core that has not yet succeeded, with the flag it received;
+// its failure or exception is the core's. The library only refers to it, weakly: in a program
+// that does not define it the reference is null and the core never calls it.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((weak, visibility("default"))) Outcome<void> coreStartupProbe(bool builtin);
+#else
+inline constexpr Outcome<void> (*coreStartupProbe)(bool builtin) = nullptr;
+#endif
 
 }  // namespace QZBrastovin::core::detail

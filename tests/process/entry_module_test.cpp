@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +21,7 @@
 #include "core/testing/TestSeam.hpp"
 #include "entry/ProcessEntry.hpp"
 #include "report/Main.hpp"
+#include "tests/ChildProcess.hpp"
 #include "tests/FreshProcess.hpp"
 
 namespace core = QZBrastovin::core;
@@ -46,31 +46,20 @@ std::string readAll(int fd) {
 template <class Action>
 Result runWithOutputLimit(rlim_t limit, Action action) {
   char name[] = "/tmp/qzb_entry_module_test_XXXXXX";
-  int file = mkstemp(name);
+  const int file = mkstemp(name);
+  EXPECT_GE(file, 0) << std::strerror(errno);
   unlink(name);
-  int channel[2];
-  EXPECT_EQ(pipe(channel), 0);
-  pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
+  Result result;
+  result.description = child_process::run([&](std::string& description) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     dup2(file, 1);
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit fileSize{limit, limit};
     setrlimit(RLIMIT_FSIZE, &fileSize);
     core::Outcome<std::uint32_t> outcome = action();
-    std::string description =
+    description =
         outcome.ok() ? "success " + std::to_string(outcome.value()) : outcome.error().describe();
-    (void)!write(channel[1], description.data(), description.size());
-    _exit(0);
-  }
-  close(channel[1]);
-  Result result;
-  result.description = readAll(channel[0]);
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  });
   lseek(file, 0, SEEK_SET);
   result.written = readAll(file);
   close(file);
@@ -108,7 +97,7 @@ TEST(EntryModules, AuditAnswersTheFailureOfItsOneWrite) {
 void expectEntryModuleBuiltLast(core::Initializer initialize, const std::string& name) {
   ASSERT_TRUE(initialize(true).ok());
   ASSERT_TRUE(initialize(true).ok());
-  const std::vector<std::string>& log = core::constructionLog();
+  const std::vector<std::string> log = core::constructionLog();
   ASSERT_EQ(log.size(), 20u);
   EXPECT_EQ(log.front(), "core");
   EXPECT_EQ(log[18], "QZBrastovin");
@@ -125,32 +114,27 @@ TEST(EntryModules, AuditModuleIsBuiltAfterTheWholeLibrary) {
   expectEntryModuleBuiltLast(initialize_AxiomAudit, "AxiomAudit");
 }
 
-// The core's failure comes back unchanged from the entry module's first import; the umbrella is
-// never started, so a later call of it still builds the whole library.
-void expectCoreFailureStopsBeforeTheUmbrella(core::Initializer initialize) {
+// The core's failure comes back unchanged from the entry module's first import, before the
+// umbrella starts, and nothing is built; a later call builds everything, the entry module last.
+void expectCoreFailureStopsBeforeTheUmbrella(core::Initializer initialize,
+                                             const std::string& name) {
   const core::Error failure = core::Error::io(EIO, "Input/output error");
   core::testing::failCoreInitialization(failure);
   core::Outcome<void> outcome = initialize(true);
   ASSERT_FALSE(outcome.ok());
   EXPECT_EQ(outcome.error(), failure);
   EXPECT_TRUE(core::constructionLog().empty());
-  // The entry module's flag stays set: another call answers success and builds nothing.
-  EXPECT_TRUE(initialize(true).ok());
-  EXPECT_TRUE(core::constructionLog().empty());
-  ASSERT_TRUE(initialize_QZBrastovin(true).ok());
-  ASSERT_FALSE(core::constructionLog().empty());
-  EXPECT_EQ(core::constructionLog().front(), "QZBrastovin.Foundation.Exact");
-  EXPECT_EQ(core::constructionLog().back(), "QZBrastovin");
+  expectEntryModuleBuiltLast(initialize, name);
 }
 
 TEST(EntryModules, ReportModulePassesOnTheCoreFailure) {
   QZB_RUN_IN_FRESH_PROCESS();
-  expectCoreFailureStopsBeforeTheUmbrella(initialize_Main);
+  expectCoreFailureStopsBeforeTheUmbrella(initialize_Main, "Main");
 }
 
 TEST(EntryModules, AuditModulePassesOnTheCoreFailure) {
   QZB_RUN_IN_FRESH_PROCESS();
-  expectCoreFailureStopsBeforeTheUmbrella(initialize_AxiomAudit);
+  expectCoreFailureStopsBeforeTheUmbrella(initialize_AxiomAudit, "AxiomAudit");
 }
 
 TEST(EntryModules, WriteLineIsOneLineWithItsLineFeed) {

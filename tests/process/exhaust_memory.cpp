@@ -13,10 +13,10 @@ namespace core = QZBrastovin::core;
 
 namespace {
 
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 
 core::Outcome<void> initializeExhaustMemory(bool builtin) {
-  return core::initializeModule(initialised, builtin, "ExhaustMemory",
+  return core::initializeModule(moduleState, builtin, "ExhaustMemory",
                                 {initialize_QZBrastovin_core}, [] {});
 }
 

@@ -12,10 +12,10 @@ namespace core = QZBrastovin::core;
 
 namespace {
 
-bool initialised = false;
+QZBrastovin::core::ModuleState moduleState;
 
 core::Outcome<void> initializeThrowingMain(bool builtin) {
-  return core::initializeModule(initialised, builtin, "ThrowingMain", {initialize_QZBrastovin_core},
+  return core::initializeModule(moduleState, builtin, "ThrowingMain", {initialize_QZBrastovin_core},
                                 [] {});
 }
 

@@ -7,11 +7,12 @@
 
 namespace QZBrastovin::core::testing {
 
-// The first call of the core initialiser will answer this failure.
+// The next start-up of the core initialiser will answer this failure; the one after it
+// succeeds.
 void failCoreInitialization(Error error);
-// The first call of the core initialiser will throw this exception.
+// The next start-up of the core initialiser will throw this exception.
 void throwFromCoreInitialization(std::exception_ptr exception);
-// The start-up flag the core initialiser received on its first call, if it was called.
+// The start-up flag the core initialiser last received when it started, if it was called.
 std::optional<bool> coreStartupFlag();
 
 }  // namespace QZBrastovin::core::testing
