@@ -25,7 +25,8 @@ deps:
 	fi
 
 configure-release: deps
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQZB_WARNINGS_AS_ERRORS=$(WERROR)
+	cmake -S . -B $(RELEASE) -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
+	  -DCMAKE_BUILD_TYPE=Release -DQZB_WARNINGS_AS_ERRORS=$(WERROR)
 
 release: configure-release
 	cmake --build $(RELEASE) -j $(JOBS)
@@ -38,7 +39,8 @@ sanitize: deps
 
 # ThreadSanitizer build: only the concurrency test, which is all that this build checks.
 tsan: deps
-	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DQZB_TSAN=ON -DQZB_BUILD_BENCHMARKS=OFF \
+	cmake -S . -B $(TSAN) -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
+	  -DCMAKE_BUILD_TYPE=Debug -DQZB_TSAN=ON -DQZB_BUILD_BENCHMARKS=OFF \
 	  -DQZB_WARNINGS_AS_ERRORS=$(WERROR)
 	cmake --build $(TSAN) -j $(JOBS) --target concurrency_test
 	ctest --test-dir $(TSAN) --output-on-failure -j $(JOBS) -R '^Concurrency'

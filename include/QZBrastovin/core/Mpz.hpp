@@ -1,7 +1,9 @@
 #pragma once
-// An owned GMP integer, and the size limit of GMP's integers. For the library, its tests and
-// its benchmarks; not part of the public interface, although the number headers reach it
-// through the shared-number handle.
+// An owned GMP integer, and the size limit of GMP's integers. Public, because the members of
+// Nat and Int that trade values with GMP (fromMpz, toMpz, Mpz::of) take and give it: a caller
+// may rely on Mpz owning exactly one initialised mpz_t for its lifetime (copy deep, move by
+// swap, get() for GMP's functions) and on requireGmpLimbs throwing std::length_error past
+// GMP's limit. It is in namespace detail because callers need it only at that boundary.
 #include <gmp.h>
 
 #include <climits>

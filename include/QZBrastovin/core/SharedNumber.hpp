@@ -1,7 +1,10 @@
 #pragma once
 // The handle by which Nat and Int own a large value: one immutable GMP integer shared by
-// every copy of the value, freed with its last handle. Internal to the core's numbers; not part
-// of the public interface, although Nat.hpp and Int.hpp include it.
+// every copy of the value, freed with its last handle. Public, because Nat::shared() and
+// Nat::fromShared() give and take it: a caller may rely on copies and moves being cheap and
+// safe from any thread, on empty() (the value fits a machine word and is held inline instead),
+// on sameAs() (one integer, hence one value) and on value() as a read-only integer while the
+// handle lives. How the count is kept, and adopt(), are the numbers' own business.
 #include <gmp.h>
 
 #include <atomic>
