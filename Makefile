@@ -1,7 +1,8 @@
 # One-command set-up, build, run and test. Installs missing Debian packages first; the
 # non-interactive setting goes through `env` because sudo drops the caller's environment.
-# The release and ThreadSanitizer builds use g++; the AddressSanitizer build uses clang++ with a
-# multi-configuration generator, in a folder whose path holds a space.
+# The release and ThreadSanitizer builds use g++ and a static library; the AddressSanitizer build
+# uses clang++ and a shared library, with a multi-configuration generator, in a folder whose path
+# holds a space.
 JOBS ?= $(shell nproc)
 PACKAGES := g++ clang libclang-rt-14-dev ninja-build cmake make libgmp-dev libgtest-dev \
             libbenchmark-dev
@@ -33,7 +34,7 @@ release: configure-release
 
 sanitize: deps
 	cmake -S . -B "$(SANITIZE)" -G "Ninja Multi-Config" -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_C_COMPILER=clang -DBUILD_SHARED_LIBS=ON \
 	  -DQZB_SANITIZE=ON -DQZB_WARNINGS_AS_ERRORS=$(WERROR)
 	cmake --build "$(SANITIZE)" --config Debug -j $(JOBS)
 

@@ -1,8 +1,10 @@
 # Finds GMP 6 or later and defines the imported target QZBrastovin::gmp; sets
 # QZBrastovin_GMP_FOUND, and QZBrastovin_GMP_NOT_FOUND_MESSAGE when it is false. Shared by the
-# project's own build and by the installed package. The static archive is taken first when
-# QZBrastovin_GMP_PREFER_STATIC is on; the shared library otherwise. Each choice has its own
-# cache entry, so switching it in an existing build directory takes effect.
+# project's own build and by the installed package. When QZBrastovin_GMP_PREFER_STATIC is on and
+# there is a static archive, programs that link the target get the archive; shared libraries and
+# modules always get the shared library, since the archive (Debian's among others) is not built
+# position-independent. Each choice has its own cache entry, so switching it in an existing build
+# directory takes effect.
 if(TARGET QZBrastovin::gmp)
   set(QZBrastovin_GMP_FOUND TRUE)
   return()
@@ -10,15 +12,15 @@ endif()
 
 set(QZBrastovin_GMP_FOUND FALSE)
 find_path(QZBrastovin_GMP_INCLUDE_DIR gmp.h)
+find_library(QZBrastovin_GMP_SHARED_LIBRARY NAMES gmp)
+set(QZBrastovin_GMP_PROGRAM_LIBRARY ${QZBrastovin_GMP_SHARED_LIBRARY})
 if(QZBrastovin_GMP_PREFER_STATIC)
   find_library(QZBrastovin_GMP_STATIC_LIBRARY NAMES libgmp.a gmp)
-  set(QZBrastovin_GMP_LIBRARY_FOUND ${QZBrastovin_GMP_STATIC_LIBRARY})
-else()
-  find_library(QZBrastovin_GMP_SHARED_LIBRARY NAMES gmp)
-  set(QZBrastovin_GMP_LIBRARY_FOUND ${QZBrastovin_GMP_SHARED_LIBRARY})
+  set(QZBrastovin_GMP_PROGRAM_LIBRARY ${QZBrastovin_GMP_STATIC_LIBRARY})
 endif()
 
-if(NOT QZBrastovin_GMP_INCLUDE_DIR OR NOT QZBrastovin_GMP_LIBRARY_FOUND)
+if(NOT QZBrastovin_GMP_INCLUDE_DIR OR NOT QZBrastovin_GMP_SHARED_LIBRARY
+   OR NOT QZBrastovin_GMP_PROGRAM_LIBRARY)
   set(QZBrastovin_GMP_NOT_FOUND_MESSAGE
       "GMP not found: gmp.h and the gmp library are needed (Debian package libgmp-dev)")
   return()
@@ -35,7 +37,16 @@ if(NOT QZBrastovin_GMP_MAJOR OR QZBrastovin_GMP_MAJOR LESS 6)
 endif()
 
 set(QZBrastovin_GMP_FOUND TRUE)
-add_library(QZBrastovin::gmp UNKNOWN IMPORTED)
+add_library(QZBrastovin::gmp_program UNKNOWN IMPORTED)
+set_target_properties(QZBrastovin::gmp_program PROPERTIES
+  IMPORTED_LOCATION "${QZBrastovin_GMP_PROGRAM_LIBRARY}")
+add_library(QZBrastovin::gmp_shared UNKNOWN IMPORTED)
+set_target_properties(QZBrastovin::gmp_shared PROPERTIES
+  IMPORTED_LOCATION "${QZBrastovin_GMP_SHARED_LIBRARY}")
+# The type is the one of the target being linked: the program or shared library at the end of
+# the chain, not the static library in between.
+add_library(QZBrastovin::gmp INTERFACE IMPORTED)
 set_target_properties(QZBrastovin::gmp PROPERTIES
-  IMPORTED_LOCATION "${QZBrastovin_GMP_LIBRARY_FOUND}"
-  INTERFACE_INCLUDE_DIRECTORIES "${QZBrastovin_GMP_INCLUDE_DIR}")
+  INTERFACE_INCLUDE_DIRECTORIES "${QZBrastovin_GMP_INCLUDE_DIR}"
+  INTERFACE_LINK_LIBRARIES
+    "$<IF:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>,QZBrastovin::gmp_program,QZBrastovin::gmp_shared>")
