@@ -21,6 +21,10 @@ namespace {
 using Fwrite = std::size_t (*)(const void*, std::size_t, std::size_t, std::FILE*);
 
 long stdoutCalls = 0;
+// The C library's fwrite, looked up on first use. A plain pointer rather than a guarded static,
+// so that the probe needs no C++ runtime: one loaded into the program would write to standard
+// output at exit itself.
+Fwrite realFwrite = nullptr;
 
 bool enabled(const char* name) {
   const char* value = std::getenv(name);
@@ -57,8 +61,8 @@ void logCall(const void* data, std::size_t bytes) {
 
 extern "C" std::size_t fwrite(const void* data, std::size_t size, std::size_t count,
                               std::FILE* stream) {
-  static const auto real = reinterpret_cast<Fwrite>(dlsym(RTLD_NEXT, "fwrite"));
-  if (stream != stdout) return real(data, size, count, stream);
+  if (realFwrite == nullptr) realFwrite = reinterpret_cast<Fwrite>(dlsym(RTLD_NEXT, "fwrite"));
+  if (stream != stdout) return realFwrite(data, size, count, stream);
   ++stdoutCalls;
   logCall(data, size * count);
   const char* failCall = std::getenv("QZB_PROBE_FAIL_CALL");
@@ -66,5 +70,5 @@ extern "C" std::size_t fwrite(const void* data, std::size_t size, std::size_t co
     errno = ENOSPC;
     return 0;
   }
-  return real(data, size, count, stream);
+  return realFwrite(data, size, count, stream);
 }
