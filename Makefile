@@ -4,12 +4,13 @@
 # multi-configuration generator, in a folder whose path holds a space; the libc++ build uses
 # clang++ with libc++.
 JOBS ?= $(shell nproc)
-# clang++, its sanitizer runtimes and libc++ come from one LLVM release.
+# clang++, its sanitizer runtimes, libc++ and the archiver for its link-time optimisation come
+# from one LLVM release.
 LLVM := 14
 CLANG := clang-$(LLVM)
 CLANGXX := clang++-$(LLVM)
 PACKAGES := g++ $(CLANG) libclang-rt-$(LLVM)-dev libc++-$(LLVM)-dev libc++abi-$(LLVM)-dev \
-            ninja-build cmake make libgmp-dev libgtest-dev libbenchmark-dev
+            llvm-$(LLVM) ninja-build cmake make libgmp-dev libgtest-dev libbenchmark-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RELEASE := build/release
 SANITIZE := build/sanitize clang

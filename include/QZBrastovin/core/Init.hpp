@@ -8,19 +8,20 @@
 #include <utility>
 #include <vector>
 
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Outcome.hpp>
 
 // The core facilities' initialiser: the first import of every module. Does its work on the
 // first call only; every later call answers success at once.
-QZBrastovin::core::Outcome<void> initialize_QZBrastovin_core(bool builtin);
+QZBRASTOVIN_EXPORT QZBrastovin::core::Outcome<void> initialize_QZBrastovin_core(bool builtin);
 
 namespace QZBrastovin::core {
 
 using Initializer = Outcome<void> (*)(bool builtin);
 
 // Names of the modules in the order in which they built their constants ("core" first).
-const std::vector<std::string>& constructionLog();
-void recordConstruction(std::string_view module);
+QZBRASTOVIN_EXPORT const std::vector<std::string>& constructionLog();
+QZBRASTOVIN_EXPORT void recordConstruction(std::string_view module);
 
 // The protocol: answer success at once when already started; otherwise set the flag, run
 // the imports in order (the first failure is answered unchanged and nothing is built), then
