@@ -1,5 +1,6 @@
 // A test-only preload library for the programs: it watches and steers their fwrite calls on
-// standard output, as the environment asks.
+// standard output, as the environment asks. Calls that write no bytes pass unseen: a C++ runtime
+// flushing its own streams at exit makes them (libc++'s does).
 //   QZB_PROBE_LOG=path         every fwrite on standard output is appended to the file as its
 //                              byte count, ':' and the bytes
 //   QZB_PROBE_FAIL_CALL=n      the n-th fwrite on standard output writes nothing and answers 0
@@ -21,10 +22,6 @@ namespace {
 using Fwrite = std::size_t (*)(const void*, std::size_t, std::size_t, std::FILE*);
 
 long stdoutCalls = 0;
-// The C library's fwrite, looked up on first use. A plain pointer rather than a guarded static,
-// so that the probe needs no C++ runtime: one loaded into the program would write to standard
-// output at exit itself.
-Fwrite realFwrite = nullptr;
 
 bool enabled(const char* name) {
   const char* value = std::getenv(name);
@@ -61,8 +58,8 @@ void logCall(const void* data, std::size_t bytes) {
 
 extern "C" std::size_t fwrite(const void* data, std::size_t size, std::size_t count,
                               std::FILE* stream) {
-  if (realFwrite == nullptr) realFwrite = reinterpret_cast<Fwrite>(dlsym(RTLD_NEXT, "fwrite"));
-  if (stream != stdout) return realFwrite(data, size, count, stream);
+  static const auto real = reinterpret_cast<Fwrite>(dlsym(RTLD_NEXT, "fwrite"));
+  if (stream != stdout || size * count == 0) return real(data, size, count, stream);
   ++stdoutCalls;
   logCall(data, size * count);
   const char* failCall = std::getenv("QZB_PROBE_FAIL_CALL");
@@ -70,5 +67,5 @@ extern "C" std::size_t fwrite(const void* data, std::size_t size, std::size_t co
     errno = ENOSPC;
     return 0;
   }
-  return realFwrite(data, size, count, stream);
+  return real(data, size, count, stream);
 }
