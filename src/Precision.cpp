@@ -97,7 +97,7 @@ class WordBuffer {
  public:
   explicit WordBuffer(std::size_t size) {
     if (size > kInlineWords) {
-      heap_ = std::make_unique_for_overwrite<mp_limb_t[]>(size);
+      heap_ = std::unique_ptr<mp_limb_t[]>(new mp_limb_t[size]);  // not zero-filled
       data_ = heap_.get();
     }
   }

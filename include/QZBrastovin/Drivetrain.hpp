@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Init.hpp>
 #include <QZBrastovin/core/Nat.hpp>
 #include <QZBrastovin/core/Text.hpp>
@@ -11,7 +12,7 @@
 namespace QZBrastovin {
 
 // A verdict, held as a one-byte code in declaration order.
-class Standing {
+class QZBRASTOVIN_EXPORT Standing {
  public:
   static const Standing COMPLETE;  // code 0: every criterion holds
   static const Standing PARTIAL;   // code 1: formulation and inputs hold, another does not
@@ -35,9 +36,9 @@ inline constexpr Standing Standing::PARTIAL{1};
 inline constexpr Standing Standing::RED{2};
 
 // The constructor printer: "QZBrastovin.Standing.<name>", parenthesised from precedence 1024.
-core::Doc instReprStanding(Standing standing, const core::Nat& precedence);
-bool instBEqStanding(Standing a, Standing b) noexcept;
-bool instDecidableEqStanding(Standing a, Standing b) noexcept;
+QZBRASTOVIN_EXPORT core::Doc instReprStanding(Standing standing, const core::Nat& precedence);
+QZBRASTOVIN_EXPORT bool instBEqStanding(Standing a, Standing b) noexcept;
+QZBRASTOVIN_EXPORT bool instDecidableEqStanding(Standing a, Standing b) noexcept;
 
 // Eight criteria in the order the verdict rule reads them; every combination is a gate.
 struct Gate {
@@ -50,14 +51,14 @@ struct Gate {
   bool parity;
   bool receipt;
 
-  static core::Nat ctorIdx(const Gate& gate);
+  QZBRASTOVIN_EXPORT static core::Nat ctorIdx(const Gate& gate);
 };
 
-core::Doc instReprGate(const Gate& gate, const core::Nat& precedence);
-bool instBEqGate(const Gate& a, const Gate& b) noexcept;
+QZBRASTOVIN_EXPORT core::Doc instReprGate(const Gate& gate, const core::Nat& precedence);
+QZBRASTOVIN_EXPORT bool instBEqGate(const Gate& a, const Gate& b) noexcept;
 
 // RED unless formulation and inputs hold; then PARTIAL unless the other six hold too.
-Standing standing(const Gate& gate) noexcept;
+QZBRASTOVIN_EXPORT Standing standing(const Gate& gate) noexcept;
 
 // Seven plain texts and a gate. It has a printer and no equality.
 struct Train {
@@ -70,14 +71,14 @@ struct Train {
   core::Text phase;
   Gate gate;
 
-  static core::Nat ctorIdx(const Train& train);
+  QZBRASTOVIN_EXPORT static core::Nat ctorIdx(const Train& train);
 };
 
-core::Doc instReprTrain(const Train& train, const core::Nat& precedence);
+QZBRASTOVIN_EXPORT core::Doc instReprTrain(const Train& train, const core::Nat& precedence);
 
 // The gate with every criterion met.
-const Gate& buildGate();
+QZBRASTOVIN_EXPORT const Gate& buildGate();
 
 }  // namespace QZBrastovin
 
-QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Drivetrain(bool builtin);
+QZBRASTOVIN_EXPORT QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Drivetrain(bool builtin);

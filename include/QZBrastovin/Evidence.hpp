@@ -3,6 +3,7 @@
 // drivetrain's gate to give the package's standing.
 #include <QZBrastovin/Drivetrain.hpp>
 #include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Init.hpp>
 #include <QZBrastovin/core/Nat.hpp>
 #include <QZBrastovin/core/Text.hpp>
@@ -18,22 +19,23 @@ struct Evidence {
   bool axiomAudited;
   bool receiptHashed;
 
-  static core::Nat ctorIdx(const Evidence& evidence);
+  QZBRASTOVIN_EXPORT static core::Nat ctorIdx(const Evidence& evidence);
 };
 
 // The record printer; the precedence is ignored.
-core::Doc instReprEvidence(const Evidence& evidence, const core::Nat& precedence);
-bool instBEqEvidence(const Evidence& a, const Evidence& b);
+QZBRASTOVIN_EXPORT core::Doc instReprEvidence(const Evidence& evidence,
+                                              const core::Nat& precedence);
+QZBRASTOVIN_EXPORT bool instBEqEvidence(const Evidence& a, const Evidence& b);
 
 // The gate of a record: foundations, bridges and residual always hold; the identifier plays
 // no part.
-Gate gateOf(const Evidence& evidence) noexcept;
+QZBRASTOVIN_EXPORT Gate gateOf(const Evidence& evidence) noexcept;
 // The verdict rule applied to the record's gate.
-Standing evidenceStanding(const Evidence& evidence) noexcept;
+QZBRASTOVIN_EXPORT Standing evidenceStanding(const Evidence& evidence) noexcept;
 
 // The evidence of the packaged proofs: every criterion holds.
-const Evidence& packagedEvidence();
+QZBRASTOVIN_EXPORT const Evidence& packagedEvidence();
 
 }  // namespace QZBrastovin::Evidence
 
-QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Evidence(bool builtin);
+QZBRASTOVIN_EXPORT QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Evidence(bool builtin);

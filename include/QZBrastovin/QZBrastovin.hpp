@@ -18,6 +18,7 @@
 #include <QZBrastovin/Foundation/Symbolic.hpp>
 #include <QZBrastovin/Precision.hpp>
 #include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Init.hpp>
 #include <QZBrastovin/core/Int.hpp>
 #include <QZBrastovin/core/Nat.hpp>
@@ -26,4 +27,4 @@
 #include <QZBrastovin/core/Text.hpp>
 
 // Builds the whole library once, module by module in the fixed import order.
-QZBrastovin::core::Outcome<void> initialize_QZBrastovin(bool builtin);
+QZBRASTOVIN_EXPORT QZBrastovin::core::Outcome<void> initialize_QZBrastovin(bool builtin);

@@ -340,7 +340,7 @@ class NodeClasses {
     }
     const std::uint32_t index = count_++;
     if ((index & (kChunkEntries - 1)) == 0) {
-      chunks_.push_back(std::make_unique_for_overwrite<Entry[]>(kChunkEntries));
+      chunks_.push_back(std::unique_ptr<Entry[]>(new Entry[kChunkEntries]));  // not zero-filled
     }
     entry(index) = {node, index, 1};
     slots_[at] = index;

@@ -1,5 +1,6 @@
 // A test-only preload library for the programs: it watches and steers their fwrite calls on
-// standard output, as the environment asks.
+// standard output, as the environment asks. Calls that write no bytes pass unseen: a C++ runtime
+// flushing its own streams at exit makes them (libc++'s does).
 //   QZB_PROBE_LOG=path         every fwrite on standard output is appended to the file as its
 //                              byte count, ':' and the bytes
 //   QZB_PROBE_FAIL_CALL=n      the n-th fwrite on standard output writes nothing and answers 0
@@ -58,7 +59,7 @@ void logCall(const void* data, std::size_t bytes) {
 extern "C" std::size_t fwrite(const void* data, std::size_t size, std::size_t count,
                               std::FILE* stream) {
   static const auto real = reinterpret_cast<Fwrite>(dlsym(RTLD_NEXT, "fwrite"));
-  if (stream != stdout) return real(data, size, count, stream);
+  if (stream != stdout || size * count == 0) return real(data, size, count, stream);
   ++stdoutCalls;
   logCall(data, size * count);
   const char* failCall = std::getenv("QZB_PROBE_FAIL_CALL");

@@ -3,6 +3,7 @@
 // at a point, with their leading coefficients.
 #include <utility>
 
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Init.hpp>
 #include <QZBrastovin/core/Nat.hpp>
 
@@ -26,4 +27,5 @@ decltype(auto) collect(F&& f, const EqualOrderData<T>& d) {
 
 }  // namespace QZBrastovin::RankLHopital
 
-QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_RankLHopital(bool builtin);
+QZBRASTOVIN_EXPORT QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_RankLHopital(
+    bool builtin);

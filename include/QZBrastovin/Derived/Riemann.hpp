@@ -1,5 +1,6 @@
 #pragma once
 // The problem's formulation: statements the proofs use; a value carries no run-time data.
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Init.hpp>
 #include <QZBrastovin/core/Nat.hpp>
 
@@ -11,4 +12,5 @@ struct Formulation {
 
 }  // namespace QZBrastovin::Riemann
 
-QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_Riemann(bool builtin);
+QZBRASTOVIN_EXPORT QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Derived_Riemann(
+    bool builtin);

@@ -1,5 +1,6 @@
 #pragma once
 // Classical proof support: a record that only the proofs use; nothing builds or reads it.
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Init.hpp>
 #include <QZBrastovin/core/Nat.hpp>
 #include <QZBrastovin/core/Text.hpp>
@@ -14,4 +15,5 @@ struct ProofSupport {
 
 }  // namespace QZBrastovin::Foundation::ClassicalSupport
 
-QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_ClassicalSupport(bool builtin);
+QZBRASTOVIN_EXPORT QZBrastovin::core::Outcome<void>
+initialize_QZBrastovin_Foundation_ClassicalSupport(bool builtin);

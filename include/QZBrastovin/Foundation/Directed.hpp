@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Init.hpp>
 #include <QZBrastovin/core/Nat.hpp>
 #include <QZBrastovin/core/Text.hpp>
@@ -12,7 +13,7 @@
 namespace QZBrastovin::Foundation::Directed {
 
 // One-byte code in declaration order: fromLeft 0, fromRight 1, bilateral 2.
-class Direction {
+class QZBRASTOVIN_EXPORT Direction {
  public:
   static const Direction fromLeft;
   static const Direction fromRight;
@@ -36,14 +37,14 @@ inline constexpr Direction Direction::fromRight{1};
 inline constexpr Direction Direction::bilateral{2};
 
 // Exchanges the two sides; bilateral stays bilateral.
-Direction flip(Direction d) noexcept;
+QZBRASTOVIN_EXPORT Direction flip(Direction d) noexcept;
 
-core::Doc instReprDirection(Direction d, const core::Nat& precedence);
-bool instBEqDirection(Direction a, Direction b) noexcept;
-bool instDecidableEqDirection(Direction a, Direction b) noexcept;
+QZBRASTOVIN_EXPORT core::Doc instReprDirection(Direction d, const core::Nat& precedence);
+QZBRASTOVIN_EXPORT bool instBEqDirection(Direction a, Direction b) noexcept;
+QZBRASTOVIN_EXPORT bool instDecidableEqDirection(Direction a, Direction b) noexcept;
 
 // An immutable phase; copies share the symbolic name.
-class Phase {
+class QZBRASTOVIN_EXPORT Phase {
  public:
   enum class Kind : std::uint8_t { zero = 0, pi = 1, symbolic = 2 };
 
@@ -65,35 +66,36 @@ class Phase {
   std::shared_ptr<const core::Text> name_;  // set for symbolic only
 };
 
-core::Doc instReprPhase(const Phase& p, const core::Nat& precedence);
-bool instBEqPhase(const Phase& a, const Phase& b);
+QZBRASTOVIN_EXPORT core::Doc instReprPhase(const Phase& p, const core::Nat& precedence);
+QZBRASTOVIN_EXPORT bool instBEqPhase(const Phase& a, const Phase& b);
 
 struct Seat {
   core::Text name;
   Phase phase;
 
-  static core::Nat ctorIdx(const Seat& seat);
+  QZBRASTOVIN_EXPORT static core::Nat ctorIdx(const Seat& seat);
 };
 
 // Record printer; the phase stands bare at precedence 0 and the seat's own precedence is
 // ignored.
-core::Doc instReprSeat(const Seat& seat, const core::Nat& precedence);
+QZBRASTOVIN_EXPORT core::Doc instReprSeat(const Seat& seat, const core::Nat& precedence);
 // Names first; equal names answer what the phases' equality answers.
-bool instBEqSeat(const Seat& a, const Seat& b);
+QZBRASTOVIN_EXPORT bool instBEqSeat(const Seat& a, const Seat& b);
 
 // Plain records without operations beyond their constructor code.
 struct ExactRank {
   core::Nat rank;
 
-  static core::Nat ctorIdx(const ExactRank& value);
+  QZBRASTOVIN_EXPORT static core::Nat ctorIdx(const ExactRank& value);
 };
 
 struct Approach {
   Direction direction;
 
-  static core::Nat ctorIdx(const Approach& value);
+  QZBRASTOVIN_EXPORT static core::Nat ctorIdx(const Approach& value);
 };
 
 }  // namespace QZBrastovin::Foundation::Directed
 
-QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Directed(bool builtin);
+QZBRASTOVIN_EXPORT QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Directed(
+    bool builtin);

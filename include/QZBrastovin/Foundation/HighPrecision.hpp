@@ -2,6 +2,7 @@
 // A record that requires one precision receipt, and its admission test.
 #include <QZBrastovin/Precision.hpp>
 #include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Init.hpp>
 #include <QZBrastovin/core/Nat.hpp>
 
@@ -15,14 +16,15 @@ struct Required {
 
 // Admitted when the receipt works with at least one limb and claims no more stable limbs
 // than it works with.
-bool admitted(const Required& required);
+QZBRASTOVIN_EXPORT bool admitted(const Required& required);
 // The same predicate as admitted.
-bool certificate(const Required& required);
+QZBRASTOVIN_EXPORT bool certificate(const Required& required);
 
 // Printer (the precedence is ignored) and equality; both hand the work to the receipt's.
-core::Doc instReprRequired(const Required& value, const core::Nat& precedence);
-bool instBEqRequired(const Required& a, const Required& b);
+QZBRASTOVIN_EXPORT core::Doc instReprRequired(const Required& value, const core::Nat& precedence);
+QZBRASTOVIN_EXPORT bool instBEqRequired(const Required& a, const Required& b);
 
 }  // namespace QZBrastovin::Foundation::HighPrecision
 
-QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_HighPrecision(bool builtin);
+QZBRASTOVIN_EXPORT QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_HighPrecision(
+    bool builtin);

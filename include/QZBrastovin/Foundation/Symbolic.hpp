@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include <QZBrastovin/core/Doc.hpp>
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Init.hpp>
 #include <QZBrastovin/core/Int.hpp>
 #include <QZBrastovin/core/Nat.hpp>
@@ -16,7 +17,7 @@ namespace QZBrastovin::Foundation::Symbolic {
 // An immutable expression tree; copies share their nodes, so copying is constant time and
 // sub-expressions may be shared between trees. A moved-from Expr may only be assigned to or
 // destroyed.
-class Expr {
+class QZBRASTOVIN_EXPORT Expr {
  public:
   // Constructor codes in declaration order.
   enum class Kind : std::uint8_t { constant = 0, symbol = 1, add = 2, mul = 3, power = 4 };
@@ -48,7 +49,8 @@ class Expr {
   // Whether both handles refer to the very same node (shared, not merely equal).
   bool sharesNodeWith(const Expr& other) const noexcept { return node_ == other.node_; }
 
-  struct Node;
+  // The library's own node type, kept out of a shared library's exports.
+  struct QZBRASTOVIN_NO_EXPORT Node;
 
  private:
   friend struct NodeAccess;
@@ -58,17 +60,18 @@ class Expr {
 
 // The constructor printer: the qualified constructor name and its arguments, each printed
 // at argument precedence; parenthesised at precedence 1024 or more.
-core::Doc instReprExpr(const Expr& e, const core::Nat& precedence);
+QZBRASTOVIN_EXPORT core::Doc instReprExpr(const Expr& e, const core::Nat& precedence);
 // Structural equality; answers no at the first difference, never rearranges anything.
-bool instBEqExpr(const Expr& a, const Expr& b);
+QZBRASTOVIN_EXPORT bool instBEqExpr(const Expr& a, const Expr& b);
 
 // The derivative with respect to the symbol named `variable`, node by node by the sum,
 // product and power rules, simplifying nothing. Input sub-expressions that a rule repeats
 // are shared into the result, not copied.
-Expr derivative(const core::Text& variable, const Expr& e);
+QZBRASTOVIN_EXPORT Expr derivative(const core::Text& variable, const Expr& e);
 // Differentiates symbol `variable` by itself and compares the result with constant 1.
-bool derivativeSymbolSelfChecks(const core::Text& variable);
+QZBRASTOVIN_EXPORT bool derivativeSymbolSelfChecks(const core::Text& variable);
 
 }  // namespace QZBrastovin::Foundation::Symbolic
 
-QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Symbolic(bool builtin);
+QZBRASTOVIN_EXPORT QZBrastovin::core::Outcome<void> initialize_QZBrastovin_Foundation_Symbolic(
+    bool builtin);

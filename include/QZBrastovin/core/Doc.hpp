@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Text.hpp>
 
 namespace QZBrastovin::core {
 
-class Doc {
+class QZBRASTOVIN_EXPORT Doc {
  public:
-  struct Node;
+  // The library's own node type, kept out of a shared library's exports.
+  struct QZBRASTOVIN_NO_EXPORT Node;
 
   Doc() noexcept = default;  // the empty document
   Doc(const Doc& other) noexcept;
@@ -30,7 +32,7 @@ class Doc {
   static Doc group(Doc d);
   // Fill group: each breakable space of its own is decided by whether the next piece fits.
   static Doc fill(Doc d);
-  friend Doc operator+(Doc a, Doc b);
+  friend QZBRASTOVIN_EXPORT Doc operator+(Doc a, Doc b);
 
   // The root node; null for the empty document.
   const Node* node() const noexcept { return node_; }
@@ -41,9 +43,9 @@ class Doc {
 };
 
 // The columns a text takes: its code points.
-std::uint64_t columns(std::string_view text) noexcept;
+QZBRASTOVIN_EXPORT std::uint64_t columns(std::string_view text) noexcept;
 
 // The layout of a document at the given line width; columns count code points.
-Text render(const Doc& doc, std::size_t width = 120);
+QZBRASTOVIN_EXPORT Text render(const Doc& doc, std::size_t width = 120);
 
 }  // namespace QZBrastovin::core

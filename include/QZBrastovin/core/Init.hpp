@@ -10,11 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Outcome.hpp>
 
 // The core facilities' initialiser: the first import of every module. Does its work on the
 // first call that succeeds; every later call answers success at once.
-QZBrastovin::core::Outcome<void> initialize_QZBrastovin_core(bool builtin);
+QZBRASTOVIN_EXPORT QZBrastovin::core::Outcome<void> initialize_QZBrastovin_core(bool builtin);
 
 namespace QZBrastovin::core {
 
@@ -22,8 +23,18 @@ using Initializer = Outcome<void> (*)(bool builtin);
 
 // Names of the modules in the order in which they finished building their constants ("core"
 // first), as a copy taken at the time of the call.
-std::vector<std::string> constructionLog();
-void recordConstruction(std::string_view module);
+QZBRASTOVIN_EXPORT std::vector<std::string> constructionLog();
+QZBRASTOVIN_EXPORT void recordConstruction(std::string_view module);
+
+class ModuleState;
+
+// Runs body(context) once for the module, from whichever thread comes first. A call that finds
+// the module done answers success. A call from another thread while it is being built waits
+// until that build ends; a call from the building thread itself answers success at once. A
+// body that answers a failure or throws leaves the module not started, so that a later call
+// builds it again; its failure or exception is passed on unchanged.
+QZBRASTOVIN_EXPORT Outcome<void> initializeOnce(ModuleState& state, Outcome<void> (*body)(void*),
+                                                void* context);
 
 // Where one module stands: not started, being built by one thread, or done. Constant-
 // initialised, so a module's state is ready before any constructor of the process runs.
@@ -45,13 +56,6 @@ class ModuleState {
   std::atomic<std::uint32_t> phase_{kNotStarted};
   std::atomic<const void*> builder_{nullptr};  // the building thread's mark
 };
-
-// Runs body(context) once for the module, from whichever thread comes first. A call that finds
-// the module done answers success. A call from another thread while it is being built waits
-// until that build ends; a call from the building thread itself answers success at once. A
-// body that answers a failure or throws leaves the module not started, so that a later call
-// builds it again; its failure or exception is passed on unchanged.
-Outcome<void> initializeOnce(ModuleState& state, Outcome<void> (*body)(void*), void* context);
 
 // The protocol: answer success at once when done, or when started on this thread; otherwise
 // run the imports in order (the first failure is answered unchanged and nothing is built),

@@ -12,11 +12,12 @@
 #include <string_view>
 #include <utility>
 
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Nat.hpp>
 
 namespace QZBrastovin::core {
 
-class Int {
+class QZBRASTOVIN_EXPORT Int {
  public:
   Int() noexcept = default;
   // Implicit from any signed built-in integer type, 128-bit ones included where the compiler

@@ -12,11 +12,12 @@
 #include <type_traits>
 #include <utility>
 
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/SharedNumber.hpp>
 
 namespace QZBrastovin::core {
 
-class Nat {
+class QZBRASTOVIN_EXPORT Nat {
  public:
   Nat() noexcept = default;
   // Implicit from any built-in integer type, 128-bit ones included where the compiler counts

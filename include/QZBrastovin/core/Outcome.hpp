@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Text.hpp>
 
 namespace QZBrastovin::core {
@@ -25,7 +26,7 @@ struct Error {
   static Error message(Text text) { return Error{std::move(text)}; }
   // The text of the failure report: a message unchanged, or the phrase, error code and
   // message that the error number's kind calls for.
-  Text describe() const;
+  QZBRASTOVIN_EXPORT Text describe() const;
   friend bool operator==(const Error& a, const Error& b) = default;
 };
 

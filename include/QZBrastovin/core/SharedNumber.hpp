@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 
+#include <QZBrastovin/core/Export.hpp>
 #include <QZBrastovin/core/Mpz.hpp>
 
 namespace QZBrastovin::core::detail {
@@ -21,7 +22,7 @@ struct BigNumber {
   Mpz value;
 };
 
-class SharedNumber {
+class QZBRASTOVIN_EXPORT SharedNumber {
  public:
   SharedNumber() noexcept = default;
   // Takes the value of `scratch` into a new shared integer, leaving `scratch` as 0.
