@@ -82,13 +82,15 @@ set(prefix ${WORK_DIR}/prefix)
 set(host_prefix ${WORK_DIR}/host_prefix)
 set(build ${WORK_DIR}/build)
 file(REMOVE_RECURSE ${prefix} ${host_prefix})
-# Options and find results kept in a cache from an earlier run would hide a changed default.
-set(uncache -U QZB_* -U QZBrastovin_*)
+include(${CMAKE_CURRENT_LIST_DIR}/../BuildFolder.cmake)
+set(uncache ${QZB_UNCACHE})
+keep_build_folder(${build} ${CXX_COMPILER} ${GENERATOR})
 set(configure ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${build} -G ${GENERATOR}
               ${uncache} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=${CONFIG}
               -DCMAKE_CXX_FLAGS=${host_flags} -DQZB_ROUTE=${consumer_route})
 if(ROUTE STREQUAL "shared")
   set(project_build ${WORK_DIR}/project)
+  keep_build_folder(${project_build} ${CXX_COMPILER} ${GENERATOR})
   run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${project_build} -G ${GENERATOR} ${uncache}
       -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=${CONFIG} -DBUILD_SHARED_LIBS=ON
       -DQZB_BUILD_PROGRAMS=${PROGRAMS} -DQZB_BUILD_TESTS=OFF -DQZB_BUILD_BENCHMARKS=OFF)

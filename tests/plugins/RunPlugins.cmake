@@ -39,10 +39,12 @@ endfunction()
 set(host_flags "-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror")
 set(config Release)
 set(build ${WORK_DIR}/build)
-file(REMOVE_RECURSE ${WORK_DIR})
+# The build folder is kept, so that a run with nothing changed builds nothing.
+include(${CMAKE_CURRENT_LIST_DIR}/../BuildFolder.cmake)
+keep_build_folder(${build} ${CXX_COMPILER} ${GENERATOR})
 # Their output goes to this script's own; a failure ends it.
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/plugins -B ${build}
-                        -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+                        -G ${GENERATOR} ${QZB_UNCACHE} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
                         -DCMAKE_BUILD_TYPE=${config} -DCMAKE_CXX_FLAGS=${host_flags}
                         -DQZB_SOURCE_DIR=${SOURCE_DIR}
                 COMMAND_ERROR_IS_FATAL ANY)
