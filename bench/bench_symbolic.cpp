@@ -5,16 +5,21 @@
 // wide shared DAGs built apart, with the peak heap it takes next to the heap of its inputs.
 // And long leaves met at every level: equality against a tree holding an equal copy of the
 // leaf, and the derivative by the leaf's own name, each against a baseline timed in the same
-// iteration.
+// iteration. Then the same over a sweep of leaf sizes, against the smallest leaf: equality with
+// the leaf shared on both sides or on one side only (a new copy at every level on the other),
+// and the derivative with one name met at every level or a name of its own at every level.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <QZBrastovin/QZBrastovin.hpp>
+#include <QZBrastovin/core/Mpz.hpp>
 #include "bench/HeapSupport.hpp"
 #include "tests/PeakHeap.hpp"
 
@@ -296,6 +301,149 @@ void BM_DerivativeByALongName(benchmark::State& state) {
       state, [&] { differentiate(variable); }, [&] { differentiate("x"); });
 }
 BENCHMARK(BM_DerivativeByALongName)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The leaf-size sweep: the costs above over leaves of every size, each against the same work
+// over the smallest leaf of its kind in the same run (a word-sized constant, a one-byte name),
+// so that the ratio shows what a leaf's size adds. A constant's size is its count of decimal
+// digits, taken in turn from those of 2^64 (20 digits are 2^64 itself, the smallest value of
+// two limbs); a name's is its count of bytes.
+
+// Registers a sweep over the given sizes, shown as `unit`, timed by hand in milliseconds. A
+// tenth of a second of measured time per size keeps the whole sweep under a minute; each run
+// times its baseline too, and the ratio of their totals varies less than either time.
+void sweep(benchmark::internal::Benchmark* b, const char* unit,
+           std::initializer_list<std::int64_t> sizes) {
+  b->ArgName(unit)->UseManualTime()->MinTime(0.1)->Unit(benchmark::kMillisecond);
+  for (const std::int64_t size : sizes) b->Arg(size);
+}
+
+Expr constantOfDigits(std::int64_t digits) {
+  static const std::string kDigitsOf2To64 = "18446744073709551616";
+  std::string text(static_cast<std::size_t>(digits), '0');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = kDigitsOf2To64[i % kDigitsOf2To64.size()];
+  return Expr::constant(core::Int::fromDecimal(text));
+}
+Expr symbolOfBytes(std::int64_t bytes) {
+  return Expr::symbol(std::string(static_cast<std::size_t>(bytes), 'n'));
+}
+
+// A new leaf equal to `leaf`, holding a text or number of its own.
+Expr freshCopy(const Expr& leaf) {
+  if (leaf.kind() == Expr::Kind::symbol) return Expr::symbol(leaf.symbolName());
+  return Expr::constant(core::Int::fromMpz(core::detail::Mpz::of(leaf.constantValue())));
+}
+
+// Trees that hold a new leaf per level hold at most this many bytes of leaf contents: fewer
+// sums for larger leaves, and as many for the baseline in the run.
+constexpr std::size_t kLeafContentBudget = std::size_t{64} << 20;
+
+std::int64_t sumsWithinBudget(const Expr& leaf) {
+  const std::size_t bytes = leaf.kind() == Expr::Kind::symbol
+                                ? leaf.symbolName().size()
+                                : leaf.constantValue().magnitude().bitLength() / 8 + 1;
+  return std::min<std::int64_t>(kSums, static_cast<std::int64_t>(kLeafContentBudget / bytes));
+}
+
+// add (... (add c0 c1) ...) cn over new copies of `leaf`: no leaf node is shared.
+Expr sumsOverCopies(const Expr& leaf, std::int64_t sums) {
+  Expr e = freshCopy(leaf);
+  for (std::int64_t i = 0; i < sums; ++i) e = Expr::add(std::move(e), freshCopy(leaf));
+  return e;
+}
+
+// Sums over one leaf of the run's size against equal sums, the same work over a leaf of size 1
+// as the baseline. With `copyPerLevel` the other side holds a new copy of the leaf at every
+// level, so the leaf is shared on one side only; otherwise it holds one copy, shared too.
+template <Expr (*Leaf)(std::int64_t), bool copyPerLevel>
+void BM_LeafSweepEquality(benchmark::State& state) {
+  init();
+  struct Pair {
+    Expr a;
+    Expr b;
+  };
+  const auto build = [](const Expr& leaf, std::int64_t sums) {
+    return Pair{sumsOver(leaf, sums),
+                copyPerLevel ? sumsOverCopies(leaf, sums) : sumsOver(freshCopy(leaf), sums)};
+  };
+  const Expr leaf = Leaf(state.range(0));
+  const std::int64_t sums = copyPerLevel ? sumsWithinBudget(leaf) : kSums;
+  const Pair measured = build(leaf, sums);
+  const Pair baseline = build(Leaf(1), sums);
+  const auto compare = [&state](const Pair& pair) {
+    const bool equal = S::instBEqExpr(pair.a, pair.b);
+    if (!equal) state.SkipWithError("the sums compared unequal");
+    benchmark::DoNotOptimize(equal);
+  };
+  againstBaseline(
+      state, [&] { compare(measured); }, [&] { compare(baseline); });
+  state.counters["sums"] = static_cast<double>(sums);
+}
+
+BENCHMARK(BM_LeafSweepEquality<constantOfDigits, false>)
+    ->Name("BM_LeafSweepEquality/constant_shared_on_both_sides")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      sweep(b, "digits", {1, 20, 40, 60, 300, 600, 3'000, 30'000, 1'000'000});
+    });
+BENCHMARK(BM_LeafSweepEquality<constantOfDigits, true>)
+    ->Name("BM_LeafSweepEquality/constant_shared_on_one_side")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      sweep(b, "digits", {1, 20, 40, 60, 300, 600, 3'000, 30'000});
+    });
+BENCHMARK(BM_LeafSweepEquality<symbolOfBytes, false>)
+    ->Name("BM_LeafSweepEquality/name_shared_on_both_sides")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      sweep(b, "bytes", {1, 64, 1023, 1024, 4096, 65'536, 1 << 20});
+    });
+BENCHMARK(BM_LeafSweepEquality<symbolOfBytes, true>)
+    ->Name("BM_LeafSweepEquality/name_shared_on_one_side")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      sweep(b, "bytes", {1, 64, 1023, 1024, 4096, 65'536});
+    });
+
+// Sums over symbols whose names have the run's length, differentiated by a name of that
+// length, against the same over one-byte names. Every symbol is shared: the sums hold it and
+// so does `held`. With `distinct`, every level has a symbol of its own, met once; otherwise one
+// symbol is met at every level.
+template <bool distinct>
+void BM_LeafSweepDerivative(benchmark::State& state) {
+  init();
+  struct Sums {
+    std::vector<Expr> held;
+    Expr sum = Expr::symbol("x");
+    std::string variable;
+  };
+  const auto build = [](std::int64_t bytes, std::int64_t sums) {
+    Sums s;
+    s.variable = std::string(static_cast<std::size_t>(bytes), 'n');
+    s.held.push_back(Expr::symbol(s.variable));
+    s.sum = s.held.back();
+    for (std::int64_t i = 0; i < sums; ++i) {
+      if (distinct) s.held.push_back(Expr::symbol(s.variable));
+      s.sum = Expr::add(std::move(s.sum), s.held.back());
+    }
+    return s;
+  };
+  const std::int64_t sums = distinct ? sumsWithinBudget(symbolOfBytes(state.range(0))) : kSums;
+  const Sums measured = build(state.range(0), sums);
+  const Sums baseline = build(1, sums);
+  const auto differentiate = [](const Sums& s) {
+    Expr d = S::derivative(s.variable, s.sum);  // built and destroyed in every call
+    benchmark::DoNotOptimize(d);
+  };
+  againstBaseline(
+      state, [&] { differentiate(measured); }, [&] { differentiate(baseline); });
+  state.counters["sums"] = static_cast<double>(sums);
+}
+BENCHMARK(BM_LeafSweepDerivative<true>)
+    ->Name("BM_LeafSweepDerivative/distinct_names_met_once")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      sweep(b, "bytes", {1, 64, 1023, 1024, 4096, 16'383, 16'384, 65'536, 1 << 20});
+    });
+BENCHMARK(BM_LeafSweepDerivative<false>)
+    ->Name("BM_LeafSweepDerivative/one_name_met_at_every_level")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      sweep(b, "bytes", {1, 1023, 1024, 4096, 16'383, 16'384, 65'536, 1 << 20});
+    });
 
 void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(10'000)

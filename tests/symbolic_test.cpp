@@ -2,6 +2,7 @@
 // with their sharing of input sub-expressions, and trees a million levels deep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -594,19 +595,26 @@ TEST_F(SymbolicTest, ANodeTakenEqualToOnePartnerIsStillComparedWithAnother) {
 
 // Leaves built apart from one text: the original, two equal copies (separate nodes holding
 // separate texts or numbers), one differing only in its last character and one a character
-// longer. Each is a single node, shared by every tree built over it.
+// longer. Each is a single node, shared by every tree built over it; `fresh` builds another
+// equal copy on every call.
 struct LeafFamily {
   std::string what;
   Expr original, copy, otherCopy, lastDiffers, longer;
+  std::function<Expr()> fresh;
 };
 
 LeafFamily leafFamily(std::string what, const std::string& text,
                       const std::function<Expr(const std::string&)>& make) {
   std::string last = text;
   last.back() = last.back() == '9' ? '8' : static_cast<char>(last.back() + 1);
-  return {std::move(what), make(text), make(text), make(text), make(last), make(text + "7")};
+  return {
+      std::move(what),           make(text), make(text), make(text), make(last), make(text + "7"),
+      [=] { return make(text); }};
 }
 
+// Sizes either side of those from which a leaf takes long enough to compare to be remembered
+// per call (1024-byte names, numbers of 32 GMP limbs), and of the names whose derivative by a
+// name of their length is remembered for every node (16384 bytes).
 std::vector<LeafFamily> leafFamilies() {
   const auto symbol = [](const std::string& name) { return Expr::symbol(name); };
   const auto constant = [](const std::string& digits) {
@@ -618,9 +626,16 @@ std::vector<LeafFamily> leafFamilies() {
     return text;
   };
   return {leafFamily("3-byte name", "abc", symbol),
+          leafFamily("1023-byte name", std::string(1023, 'n'), symbol),
           leafFamily("1024-byte name", std::string(1024, 'n'), symbol),
+          leafFamily("16383-byte name", std::string(16'383, 'n'), symbol),
+          leafFamily("16384-byte name", std::string(16'384, 'n'), symbol),
           leafFamily("100000-byte name", std::string(100'000, 'n'), symbol),
           leafFamily("20 digits", digits("", 20), constant),
+          // 31 GMP limbs, and 31 with the digit added; 32, and 32 with the digit added.
+          leafFamily("597 digits", digits("", 597), constant),
+          leafFamily("-599 digits", digits("-", 599), constant),
+          leafFamily("599 digits", digits("", 599), constant),
           leafFamily("-5000 digits", digits("-", 5000), constant),
           leafFamily("50000 digits", digits("", 50'000), constant)};
 }
@@ -642,11 +657,33 @@ std::vector<Expr> occurrences(const Expr& first, std::vector<Expr> rest, const E
   return leaves;
 }
 
+// kOccurrences new copies of the family's leaf, with `differing` in place of the one at `at`.
+std::vector<Expr> freshCopies(const LeafFamily& f, std::size_t at = kOccurrences,
+                              const Expr& differing = Expr::constant(0)) {
+  std::vector<Expr> leaves;
+  for (std::size_t i = 0; i < kOccurrences; ++i) leaves.push_back(i == at ? differing : f.fresh());
+  return leaves;
+}
+
+// add l x for each of the leaves.
+std::vector<Expr> plusX(const std::vector<Expr>& leaves) {
+  std::vector<Expr> sums;
+  for (const Expr& leaf : leaves) sums.push_back(add(leaf, s("x")));
+  return sums;
+}
+
 TEST_F(SymbolicTest, SumsOverSharedLeavesCompareAsTheirLeaves) {
   for (const LeafFamily& f : leafFamilies()) {
     SCOPED_TRACE(f.what);
     const Expr& o = f.original;
     const Expr overOriginal = sumOf(occurrences(o, {o}, o));
+    // A copy of its own at every level: each is met once. The sums hold the only references.
+    const Expr overCopies = sumOf(freshCopies(f));
+    // One node over a copy of its own at every level, so that the copy is met at every level
+    // although only its parent is shared; against nodes of their own over the shared copy.
+    const Expr overOne = add(f.fresh(), s("x"));
+    const Expr overSharedParent = sumOf(occurrences(overOne, {overOne}, overOne));
+    const std::size_t middle = kOccurrences / 2;
     const std::vector<std::tuple<const char*, Expr, Expr, bool>> cases = {
         {"same leaf", overOriginal, sumOf(occurrences(o, {o}, o)), true},
         {"copy", overOriginal, sumOf(occurrences(f.copy, {f.copy}, f.copy)), true},
@@ -664,6 +701,13 @@ TEST_F(SymbolicTest, SumsOverSharedLeavesCompareAsTheirLeaves) {
          sumOf(occurrences(f.copy, {f.copy, f.lastDiffers}, f.copy)), false},
         {"both sides in turn", sumOf(occurrences(o, {o, f.lastDiffers}, o)),
          sumOf(occurrences(f.copy, {f.copy, f.lastDiffers}, f.otherCopy)), true},
+        {"a copy at every level", overOriginal, overCopies, true},
+        {"a copy at every level but one that differs", overOriginal,
+         sumOf(freshCopies(f, middle, f.lastDiffers)), false},
+        {"under a shared parent", overSharedParent,
+         sumOf(plusX(occurrences(f.copy, {f.copy}, f.copy))), true},
+        {"under a shared parent, one differs", overSharedParent,
+         sumOf(plusX(occurrences(f.copy, {f.copy, f.copy, f.lastDiffers}, f.copy))), false},
     };
     for (const auto& [what, a, b, equal] : cases) {
       EXPECT_EQ(S::instBEqExpr(a, b), equal) << what;
@@ -673,8 +717,12 @@ TEST_F(SymbolicTest, SumsOverSharedLeavesCompareAsTheirLeaves) {
     // below the roots, which the table shares, no node of the sums is shared but the leaf, and
     // the walk takes no more than its own stack.
     const Expr& overSameLeaf = std::get<2>(cases.front());
-    const std::size_t live = peak_heap::restartPeak();
+    std::size_t live = peak_heap::restartPeak();
     EXPECT_TRUE(S::instBEqExpr(overOriginal.left(), overSameLeaf.left()));
+    EXPECT_LT(peak_heap::peakAbove(live), 256U);
+    // Nor is a shared leaf met against copies that are met once each, however long.
+    live = peak_heap::restartPeak();
+    EXPECT_TRUE(S::instBEqExpr(overOriginal.left(), overCopies.left()));
     EXPECT_LT(peak_heap::peakAbove(live), 256U);
   }
 }
@@ -698,6 +746,30 @@ TEST_F(SymbolicTest, DerivativeByALongNameTellsLeavesThatDifferOnlyAtTheEnd) {
           << "variable of " << variable.size() << " bytes";
     }
   }
+}
+
+// Three thousand shared symbols with names of 1024 bytes, every other one the variable and the
+// rest differing from it in the last byte, each met twice in a shuffled order: more symbols than
+// are remembered at once, so that they take each other's places.
+TEST_F(SymbolicTest, DerivativeByALongNameTellsManySymbolsApart) {
+  const std::string variable(1024, 'n');
+  std::string other = variable;
+  other.back() = 'm';
+  std::vector<Expr> symbols;
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < 3000; ++i) {
+    symbols.push_back(Expr::symbol(i % 2 == 0 ? variable : other));
+    order.insert(order.end(), {i, i});
+  }
+  std::shuffle(order.begin(), order.end(), std::mt19937_64(7));
+  std::vector<Expr> leaves;
+  std::vector<Expr> derivatives;
+  for (const std::size_t i : order) {
+    leaves.push_back(symbols[i]);
+    derivatives.push_back(c(i % 2 == 0 ? 1 : 0));
+  }
+  EXPECT_TRUE(
+      S::instBEqExpr(S::derivative(std::string(variable), sumOf(leaves)), sumOf(derivatives)));
 }
 
 // The straightforward recursive printer, as a reference at depths recursion handles.

@@ -14,6 +14,7 @@
 #include <QZBrastovin/core/Repr.hpp>
 
 #include "../core/DocDetail.hpp"
+#include "../core/NumberDetail.hpp"
 #include "../core/ReferenceCount.hpp"
 #include "SymbolicNode.hpp"
 
@@ -196,16 +197,17 @@ core::Doc printLeaf(const Expr& leaf, const core::Nat& precedence) {
   return core::reprConstructor(name, {core::reprText(leaf.symbolName())}, precedence);
 }
 
-// Names from this many bytes on take long enough to compare that a shared leaf holding one is
-// remembered per call, as shared inner nodes are; shorter names are compared every time, which
-// costs less than a look-up.
+// Leaves from these sizes on take longer to compare than a look-up among the nodes remembered
+// per call: names of 1024 bytes, numbers of 32 GMP limbs (about 600 decimal digits), which
+// cost about the same to compare. Smaller leaves are compared every time they are met.
 constexpr std::size_t kLongNameBytes = 1024;
+constexpr std::size_t kLongNumberLimbs = 32;
 
 // Whether a constant or a symbol equals an expression of any kind. A pair whose contents are
-// slow to compare, long names of one length or two numbers beyond a word (whose size is not at
-// hand), is first offered to `knownEqual`, which answers whether it is already known equal.
-// Names of different lengths, and numbers of different sizes, differ at once. Always inlined:
-// the walk calls it for every leaf pair, and a call costs more than comparing short leaves.
+// slow to compare, long names of one length or long numbers, is first offered to `knownEqual`,
+// which answers whether it is already known equal. Names of different lengths, and numbers of
+// different sizes, differ at once. Always inlined: the walk calls it for every
+// leaf pair, and a call costs more than comparing short leaves.
 template <class KnownEqual>
 [[gnu::always_inline]] inline bool leafEquals(const Expr& leaf, const Expr& other,
                                               KnownEqual knownEqual) {
@@ -214,7 +216,10 @@ template <class KnownEqual>
     const core::Int& value = leaf.constantValue();
     const core::Int& otherValue = other.constantValue();
     if (!value.fitsWord() && !otherValue.fitsWord()) [[unlikely]] {
-      if (knownEqual()) return true;
+      // Only one size is read: numbers of different sizes differ at once, which ends the walk.
+      if (core::detail::NumberAccess::limbs(value) >= kLongNumberLimbs && knownEqual()) {
+        return true;
+      }
     }
     return value == otherValue;
   }
@@ -226,6 +231,10 @@ template <class KnownEqual>
   }
   return std::memcmp(name.data(), otherName.data(), name.size()) == 0;
 }
+
+// Names from this many bytes on take so long to compare with the variable that remembering the
+// result for a symbol costs little next to one comparison, even for a symbol met once.
+constexpr std::size_t kVeryLongNameBytes = 16 * 1024;
 
 // Whether differentiating a leaf by `variable` compares a long name with it.
 bool slowToDifferentiate(const core::Text& variable, const Expr& leaf) {
@@ -292,6 +301,13 @@ core::Doc instReprExpr(const Expr& e, const core::Nat& precedence) {
 
 namespace {
 
+// The home slot of a node in a table of `slots` slots, a power of two.
+std::size_t homeSlot(const Expr::Node* node, std::size_t slots) noexcept {
+  const std::uint64_t mixed =
+      static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node)) * 0x9e3779b97f4a7c15;
+  return static_cast<std::size_t>(mixed >> 32) & (slots - 1);
+}
+
 // Classes of nodes known to stand for equal trees, as a union-find keyed by node. Each node
 // met gets an entry (the node, its parent and, at a root, the size of its class) in chunks
 // that never move, so that growing copies nothing; an open-addressing table, at most half
@@ -325,11 +341,7 @@ class NodeClasses {
     return chunks_[index >> kChunkBits][index & (kChunkEntries - 1)];
   }
 
-  std::size_t home(const Expr::Node* node) const noexcept {
-    const std::uint64_t mixed =
-        static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node)) * 0x9e3779b97f4a7c15;
-    return static_cast<std::size_t>(mixed >> 32) & (slots_.size() - 1);
-  }
+  std::size_t home(const Expr::Node* node) const noexcept { return homeSlot(node, slots_.size()); }
 
   // The node's index, given to it with a class of its own when it is new.
   std::uint32_t indexOf(const Expr::Node* node) {
@@ -372,6 +384,31 @@ class NodeClasses {
   std::vector<std::uint32_t> slots_;  // entry indices; a power of two of them, or none
 };
 
+// Whether symbols are the variable, for the symbols met last: a direct-mapped table of node
+// addresses, each with the answer in its low bit (a node's address is even), allocated at the
+// first symbol. A symbol met again finds its answer unless another took its slot in between,
+// and one met once costs a store next to the comparison of its name, where remembering every
+// symbol costs a look-up in a table that keeps growing.
+class RecentAnswers {
+ public:
+  bool isVariable(const Expr& symbol, const core::Text& variable) {
+    if (slots_ == nullptr) slots_ = std::make_unique<std::uintptr_t[]>(kSlots);
+    const Expr::Node* node = NodeAccess::node(symbol);
+    const auto address = reinterpret_cast<std::uintptr_t>(node);
+    std::uintptr_t& slot = slots_[homeSlot(node, kSlots)];
+    if ((slot & ~kAnswer) == address) return (slot & kAnswer) != 0;
+    const bool answer = core::equalTexts(symbol.symbolName(), variable);
+    slot = address | (answer ? kAnswer : 0);
+    return answer;
+  }
+
+ private:
+  static_assert(alignof(Expr::Node) > 1, "the low bit of a node's address is free");
+  static constexpr std::size_t kSlots = 1024;  // 8 KB: stays in the first-level cache
+  static constexpr std::uintptr_t kAnswer = 1;
+  std::unique_ptr<std::uintptr_t[]> slots_;  // all 0 (empty) at first
+};
+
 }  // namespace
 
 // Depth first with an explicit stack. Leaf pairs are compared on the spot and the walk goes
@@ -390,33 +427,43 @@ class NodeClasses {
 // which they agree, all nodes of a class stand for equal trees. Every merge joins two
 // classes, so shared sub-trees cost about their nodes, not their pairs nor their unfolded
 // size. Pairs of unshared nodes never touch the classes.
-// Leaf pairs whose contents are slow to compare (long names, big numbers) join the classes in
+// Leaf pairs whose contents are slow to compare (long names, long numbers) join the classes in
 // the same way, so that a shared long leaf met against an equal copy at every occurrence costs
-// one comparison of its contents, not one per occurrence. Other leaf pairs are compared on the
-// spot, which costs less than a look-up.
+// one comparison of its contents, not one per occurrence; but only when each leaf may be met
+// again, being shared or an operand of a shared node, since a pair can be skipped only once
+// both of its nodes were met before. A shared leaf met against copies that are met once each,
+// or a leaf that is quick to compare, is compared on the spot, which costs less than a
+// look-up. So is an unshared leaf under an unshared parent, even where a shared node higher up
+// has it met again: following sharing down the walk made every comparison a quarter slower.
 bool instBEqExpr(const Expr& a, const Expr& b) {
   std::vector<std::pair<const Expr*, const Expr*>> pending{{&a, &b}};
   NodeClasses classes;
-  auto toCompare = [&classes](const Expr& x, const Expr& y) {
-    const Expr::Node* xNode = NodeAccess::node(x);
-    const Expr::Node* yNode = NodeAccess::node(y);
-    if (!xNode->shared() && !yNode->shared()) return true;
-    return classes.merge(xNode, yNode);
-  };
-  auto leavesEqual = [&toCompare](const Expr& x, const Expr& y) {
-    return leafEquals(x, y, [&] { return x.sharesNodeWith(y) || !toCompare(x, y); });
+  // Leaf operands of nodes that are shared or not; whether the leaves themselves are is read
+  // only for leaves that are slow to compare.
+  auto leavesEqual = [&classes](const Expr& x, const Expr& y, bool xParentShared,
+                                bool yParentShared) {
+    return leafEquals(x, y, [&] {
+      const Expr::Node* xNode = NodeAccess::node(x);
+      const Expr::Node* yNode = NodeAccess::node(y);
+      return (xParentShared || xNode->shared()) && (yParentShared || yNode->shared()) &&
+             (xNode == yNode || !classes.merge(xNode, yNode));
+    });
   };
   while (!pending.empty()) {
     auto [x, y] = pending.back();
     pending.pop_back();
     while (x != nullptr) {
       if (x->sharesNodeWith(*y)) break;
-      if (isLeaf(*x)) {
-        if (!leavesEqual(*x, *y)) return false;
+      if (isLeaf(*x)) {  // the roots, each met once
+        if (!leafEquals(*x, *y, [] { return false; })) return false;
         break;
       }
       if (x->kind() != y->kind()) return false;
-      if (!toCompare(*x, *y)) break;
+      const Expr::Node* xNode = NodeAccess::node(*x);
+      const Expr::Node* yNode = NodeAccess::node(*y);
+      const bool xShared = xNode->shared();
+      const bool yShared = yNode->shared();
+      if ((xShared || yShared) && !classes.merge(xNode, yNode)) break;
       if (x->kind() == Expr::Kind::power && !(x->exponent() == y->exponent())) return false;
       const Expr* nextX = nullptr;
       const Expr* nextY = nullptr;
@@ -424,7 +471,7 @@ bool instBEqExpr(const Expr& a, const Expr& b) {
         const Expr& xi = operand(*x, i);
         const Expr& yi = operand(*y, i);
         if (isLeaf(xi)) {
-          if (!leavesEqual(xi, yi)) return false;
+          if (!leavesEqual(xi, yi, xShared, yShared)) return false;
         } else if (nextX == nullptr) {
           nextX = &xi;
           nextY = &yi;
@@ -447,8 +494,9 @@ bool instBEqExpr(const Expr& a, const Expr& b) {
 // again, so shared sub-trees are differentiated once and their derivatives shared alike.
 // Whether an operand is shared is read before this walk adds references of its own to it
 // (the input operands that the rules repeat), so a tree that shares nothing remembers
-// nothing. A shared symbol whose name is slow to compare with the variable is remembered in
-// the same way, so that a long name met at every level is compared once.
+// nothing. A shared symbol whose name is slow to compare with the variable is remembered too,
+// so that a long name met at every level is compared once, but in a way that costs a symbol
+// met only once next to nothing (see differentiateSharedLeaf).
 Expr derivative(const core::Text& variable, const Expr& e) {
   if (isLeaf(e)) return differentiateLeaf(variable, e);
   if (e.kind() == Expr::Kind::power && e.exponent().isZero()) return zeroLeaf();
@@ -460,29 +508,45 @@ Expr derivative(const core::Text& variable, const Expr& e) {
   std::vector<Frame> frames{{&e, 0, NodeAccess::node(e)->shared()}};
   std::vector<Expr> results;
   std::unordered_map<const Expr::Node*, Expr> remembered;
-  // Zero powers give their result at once; a remembered node gives its earlier result; leaves
-  // give theirs at once too, remembered when slow to find; every other operand gets a frame.
-  // `shared` is read by the caller beforehand.
+  RecentAnswers recentAnswers;
+  // A remembered node's earlier result, or null.
+  auto rememberedResult = [&remembered](const Expr& operand) -> const Expr* {
+    const auto found = remembered.find(NodeAccess::node(operand));
+    return found != remembered.end() ? &found->second : nullptr;
+  };
+  // A shared symbol whose name is slow to compare with the variable is compared once per
+  // node: exactly for the longest names, whose comparison dwarfs remembering the result; for
+  // the others as long as the node keeps its slot among the recent answers, which costs next
+  // to nothing for a symbol met once. Symbols that keep taking each other's slots are compared
+  // at every meeting, which their names, shorter than 16 KB, keep bounded.
+  auto differentiateSharedLeaf = [&](const Expr& leaf) -> Expr {
+    if (!slowToDifferentiate(variable, leaf)) return differentiateLeaf(variable, leaf);
+    if (leaf.symbolName().size() < kVeryLongNameBytes) {
+      return recentAnswers.isVariable(leaf, variable) ? oneLeaf() : zeroLeaf();
+    }
+    if (const Expr* found = rememberedResult(leaf)) return *found;
+    Expr result = differentiateLeaf(variable, leaf);
+    remembered.emplace(NodeAccess::node(leaf), result);
+    return result;
+  };
+  // Zero powers give their result at once, and so do leaves; a remembered node gives its
+  // earlier result; every other operand gets a frame. `shared` is read by the caller
+  // beforehand.
   auto differentiate = [&](const Expr& operand, bool shared) {
     if (operand.kind() == Expr::Kind::power && operand.exponent().isZero()) {
       results.push_back(zeroLeaf());  // the base is not examined
       return;
     }
-    const bool leaf = isLeaf(operand);
-    const bool remember = shared && (!leaf || slowToDifferentiate(variable, operand));
-    if (remember) {
-      if (auto found = remembered.find(NodeAccess::node(operand)); found != remembered.end()) {
-        results.push_back(found->second);
-        return;
-      }
-    }
-    if (!leaf) {
-      frames.push_back({&operand, 0, remember});
+    if (isLeaf(operand)) {
+      results.push_back(shared ? differentiateSharedLeaf(operand)
+                               : differentiateLeaf(variable, operand));
       return;
     }
-    Expr result = differentiateLeaf(variable, operand);
-    if (remember) remembered.emplace(NodeAccess::node(operand), result);
-    results.push_back(std::move(result));
+    if (const Expr* found = shared ? rememberedResult(operand) : nullptr) {
+      results.push_back(*found);
+      return;
+    }
+    frames.push_back({&operand, 0, shared});
   };
   auto isShared = [](const Expr& operand) { return NodeAccess::node(operand)->shared(); };
   auto popResult = [&results] {

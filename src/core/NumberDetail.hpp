@@ -1,6 +1,7 @@
 #pragma once
-// Internals shared by Nat, Int and the limb arithmetic: the 128-bit word and the conversions
-// between machine words and GMP integers. Not part of the public interface.
+// Internals shared by Nat, Int and the limb arithmetic: the 128-bit word, the conversions
+// between machine words and GMP integers, and the size of a number's GMP value. Not part of the
+// public interface.
 #include <gmp.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include <QZBrastovin/core/Int.hpp>
 #include <QZBrastovin/core/Mpz.hpp>
 #include <QZBrastovin/core/SharedNumber.hpp>
 
@@ -80,6 +82,15 @@ inline std::uint64_t lowWord(mpz_srcptr value) noexcept {
 inline bool magnitudeFitsWord(mpz_srcptr value) noexcept {
   return mpz_size(value) <= 1;
 }
+
+// What the library reads of a number's representation without a call.
+struct NumberAccess {
+  // The GMP limbs of a value beyond the int64 range, 0 for a value held inline: read in the
+  // number, where the public interface has only copies of it (the magnitude of a negative value).
+  static std::size_t limbs(const Int& value) noexcept {
+    return value.big_.empty() ? 0 : mpz_size(value.big_.value());
+  }
+};
 
 // Reads a non-empty run of decimal digits: into `word` when the value is below 2^64 (returns
 // true), otherwise into `big` (returns false). Throws std::invalid_argument, naming `what`,

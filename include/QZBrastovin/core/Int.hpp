@@ -17,6 +17,10 @@
 
 namespace QZBrastovin::core {
 
+namespace detail {
+struct NumberAccess;  // the library's own reading of a number's representation
+}  // namespace detail
+
 class QZBRASTOVIN_EXPORT Int {
  public:
   Int() noexcept = default;
@@ -109,6 +113,7 @@ class QZBRASTOVIN_EXPORT Int {
   }
 
  private:
+  friend struct detail::NumberAccess;
   explicit Int(detail::SharedNumber big) noexcept : big_(std::move(big)) {}
   static constexpr std::uint64_t kInt64MaxMagnitude = std::numeric_limits<std::int64_t>::max();
   static bool bothWords(const Int& a, const Int& b) noexcept {
