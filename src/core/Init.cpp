@@ -44,13 +44,12 @@ void recordConstruction(std::string_view module) {
 // not. Builds nest only along imports, and the imports never lead back to a module being
 // built, so a builder never waits, directly or through others, for a thread that waits for it.
 Outcome<void> initializeOnce(ModuleState& state, Outcome<void> (*body)(void*), void* context) {
-  const void* self = thisThread();
   std::uint32_t phase = state.phase_.load(std::memory_order_acquire);
   for (;;) {
     if (phase == ModuleState::kDone) return Outcome<void>::success();
     if (phase == ModuleState::kBuilding) {
       // Only this thread can have left its own mark: it is inside the module's build.
-      if (state.builder_.load(std::memory_order_relaxed) == self) {
+      if (state.builder_.load(std::memory_order_relaxed) == thisThread()) {
         return Outcome<void>::success();
       }
       state.phase_.wait(phase, std::memory_order_acquire);
@@ -62,7 +61,7 @@ Outcome<void> initializeOnce(ModuleState& state, Outcome<void> (*body)(void*), v
       break;
     }
   }
-  state.builder_.store(self, std::memory_order_relaxed);
+  state.builder_.store(thisThread(), std::memory_order_relaxed);
 
   // Ends the build in the phase given, and wakes the threads that wait for it.
   struct Ending {
@@ -83,7 +82,6 @@ Outcome<void> initializeOnce(ModuleState& state, Outcome<void> (*body)(void*), v
 
 QZBrastovin::core::Outcome<void> initialize_QZBrastovin_core(bool builtin) {
   using namespace QZBrastovin::core;
-  if (coreState.done()) return Outcome<void>::success();
   return initializeOnce(
       coreState,
       [](void* flag) -> Outcome<void> {
