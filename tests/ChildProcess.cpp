@@ -10,6 +10,8 @@
 #include <cstring>
 #include <exception>
 
+#include "tests/ProcessIo.hpp"
+
 namespace child_process {
 namespace {
 
@@ -40,16 +42,6 @@ void writeAll(int fd, const std::string& bytes) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
-}
-
-std::string readAll(int fd) {
-  std::string bytes;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
-    if (n > 0) bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  return bytes;
 }
 
 // In the child: runs the body with GoogleTest's results caught instead of printed (standard
@@ -105,11 +97,9 @@ std::string run(const std::function<void(std::string& answer)>& body) {
     runChild(channel[1], body);
   }
   close(channel[1]);
-  const std::string report = readAll(channel[0]);
+  const std::string report = process_io::readAll(channel[0]);
   close(channel[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = process_io::waitForEnd(child);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     ADD_FAILURE() << "the child process did not end normally (wait status " << status << ")";
     return {};

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/ProcessIo.hpp"
+
 extern char** environ;
 
 namespace fresh_process {
@@ -73,16 +75,9 @@ Run runCase(const std::string& caseName) {
     return {false, std::string("posix_spawn: ") + std::strerror(spawned)};
   }
 
-  Run run{false, {}};
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(channel[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
-    if (n > 0) run.output.append(buffer, static_cast<std::size_t>(n));
-  }
+  Run run{false, process_io::readAll(channel[0])};
   close(channel[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = process_io::waitForEnd(child);
   // A filter that selects nothing also exits with 0: the case must have run and passed.
   run.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
                run.output.find("[       OK ] " + caseName + " (") != std::string::npos;

@@ -23,6 +23,7 @@
 #include "report/Main.hpp"
 #include "tests/ChildProcess.hpp"
 #include "tests/FreshProcess.hpp"
+#include "tests/ProcessIo.hpp"
 
 namespace core = QZBrastovin::core;
 
@@ -32,14 +33,6 @@ struct Result {
   std::string written;      // what reached standard output
   std::string description;  // the failure's text, or "success" with the exit value
 };
-
-std::string readAll(int fd) {
-  std::string bytes;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
-  return bytes;
-}
 
 // Runs `action` in a child whose standard output is an unbuffered file that takes `limit`
 // bytes.
@@ -61,7 +54,7 @@ Result runWithOutputLimit(rlim_t limit, Action action) {
         outcome.ok() ? "success " + std::to_string(outcome.value()) : outcome.error().describe();
   });
   lseek(file, 0, SEEK_SET);
-  result.written = readAll(file);
+  result.written = process_io::readAll(file);
   close(file);
   return result;
 }
