@@ -10,7 +10,6 @@ install(TARGETS qzbrastovin EXPORT QZBrastovinTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(QZB_BUILD_PROGRAMS)
   # Installed programs find a shared library beside them, wherever the prefix is moved.
-  get_target_property(QZB_LIBRARY_TYPE qzbrastovin TYPE)
   if(QZB_LIBRARY_TYPE STREQUAL "SHARED_LIBRARY")
     file(RELATIVE_PATH QZB_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR}
          ${CMAKE_INSTALL_FULL_LIBDIR})

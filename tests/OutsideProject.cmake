@@ -1,4 +1,5 @@
-# For the scripts that build an outside project in a folder kept from one test run to the next.
+# For the scripts that build an outside project of the library's in a folder kept from one test
+# run to the next, and run its programs.
 
 # Starts the folder anew when its cache was made with another compiler or generator: CMake
 # would otherwise drop that cache itself and configure again without the settings given on the
@@ -18,3 +19,18 @@ endfunction()
 # Options and find results kept in a cache from an earlier run would hide a changed default;
 # these arguments of a configure step drop them.
 set(QZB_UNCACHE -U QZB_* -U QZBrastovin_*)
+
+# The host's own flags: the project's warnings, as errors.
+set(QZB_HOST_FLAGS "-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror")
+
+# Runs a program without LD_LIBRARY_PATH; it must exit with status 0 and write exactly the
+# expected text on standard output.
+function(expect_output expected)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${ARGN}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "${command} exited with ${status} and wrote\n${output}${errors}"
+                        "instead of\n${expected}")
+  endif()
+endfunction()

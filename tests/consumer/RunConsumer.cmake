@@ -25,14 +25,7 @@ function(run)
   set(output "${output}" PARENT_SCOPE)
 endfunction()
 
-# Runs a program without LD_LIBRARY_PATH; its standard output must equal the expected text.
-function(expect_output expected)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${ARGN}
-                  RESULT_VARIABLE status OUTPUT_VARIABLE output)
-  if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
-    message(FATAL_ERROR "${ARGN} exited with ${status} and wrote\n${output}\ninstead of\n${expected}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../OutsideProject.cmake)
 
 # The files below the folder, relative to it and sorted, must match the pattern.
 function(expect_files folder glob pattern)
@@ -67,7 +60,6 @@ foreach(option SHARED PROGRAMS STATIC_GMP SANITIZE TSAN)
     set(${option} OFF)
   endif()
 endforeach()
-set(host_flags "-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror")
 set(static_library "^lib[^/;]*/libqzbrastovin\\.a$")
 set(shared_library_runtime "lib[^/;]*/libqzbrastovin\\.so\\.0\\.6;lib[^/;]*/libqzbrastovin\\.so\\.0\\.6\\.[0-9]+$")
 set(shared_library "^lib[^/;]*/libqzbrastovin\\.so;${shared_library_runtime}")
@@ -82,12 +74,11 @@ set(prefix ${WORK_DIR}/prefix)
 set(host_prefix ${WORK_DIR}/host_prefix)
 set(build ${WORK_DIR}/build)
 file(REMOVE_RECURSE ${prefix} ${host_prefix})
-include(${CMAKE_CURRENT_LIST_DIR}/../BuildFolder.cmake)
 set(uncache ${QZB_UNCACHE})
 keep_build_folder(${build} ${CXX_COMPILER} ${GENERATOR})
 set(configure ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${build} -G ${GENERATOR}
               ${uncache} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=${CONFIG}
-              -DCMAKE_CXX_FLAGS=${host_flags} -DQZB_ROUTE=${consumer_route})
+              -DCMAKE_CXX_FLAGS=${QZB_HOST_FLAGS} -DQZB_ROUTE=${consumer_route})
 if(ROUTE STREQUAL "shared")
   set(project_build ${WORK_DIR}/project)
   keep_build_folder(${project_build} ${CXX_COMPILER} ${GENERATOR})

@@ -5,16 +5,7 @@
 # The library is built without sanitizers whatever the calling build uses: a sanitized library
 # does not load into plain plugins.
 
-# Runs a program; it must exit with status 0 and write exactly the expected text.
-function(expect_output expected)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
-                  ERROR_VARIABLE errors)
-  if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "${command} exited with ${status} and wrote\n${output}${errors}"
-                        "instead of\n${expected}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../OutsideProject.cmake)
 
 # A binary exports none of the library's own definitions: no strong dynamic symbol names the
 # library. Weak ones are the binary's own copies of inline code from the public headers.
@@ -36,16 +27,14 @@ function(expect_no_library_exports binary)
   endif()
 endfunction()
 
-set(host_flags "-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror")
 set(config Release)
 set(build ${WORK_DIR}/build)
 # The build folder is kept, so that a run with nothing changed builds nothing.
-include(${CMAKE_CURRENT_LIST_DIR}/../BuildFolder.cmake)
 keep_build_folder(${build} ${CXX_COMPILER} ${GENERATOR})
 # Their output goes to this script's own; a failure ends it.
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/plugins -B ${build}
                         -G ${GENERATOR} ${QZB_UNCACHE} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
-                        -DCMAKE_BUILD_TYPE=${config} -DCMAKE_CXX_FLAGS=${host_flags}
+                        -DCMAKE_BUILD_TYPE=${config} -DCMAKE_CXX_FLAGS=${QZB_HOST_FLAGS}
                         -DQZB_SOURCE_DIR=${SOURCE_DIR}
                 COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --config ${config} --parallel ${JOBS}
